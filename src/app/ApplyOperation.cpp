@@ -1,0 +1,77 @@
+#include "Operations.h"
+
+#include <filesystem>
+
+#include "Files.h"
+#include "unitIPS.h"
+
+namespace tarnix {
+
+namespace {
+
+// The extension: from the last "." of the file's own name to the end.
+std::string ExtensionOf(const std::string& name) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+template <class TFormat>
+void LoadAndApply(const std::string& patch, const std::string& target,
+                  const std::filesystem::path& log) {
+    TFormat format;
+    format.LoadFromFile(patch);
+    format.ApplyTo(target, log);
+}
+
+[[noreturn]] void RaiseNotBuilt(const char* what) {
+    throw TPatchError(std::string(what) + " patches are not supported by this version yet");
+}
+
+} // namespace
+
+std::optional<TPatchFormat> FormatOfPatchName(const std::string& patchName) {
+    const std::string extension = ExtensionOf(patchName);
+    if (extension == ".rup")
+        return TPatchFormat::Ninja;
+    if (extension == ".ppf")
+        return TPatchFormat::Ppf;
+    if (extension == ".ips")
+        return TPatchFormat::Ips;
+    return std::nullopt;
+}
+
+void ApplyPatch(const TApplyInputs& inputs, TReporter& reporter) {
+    if (!FileExists(inputs.Target))
+        RaiseMessage(PatchMessage(6, {inputs.Target}));
+    if (!FileExists(inputs.Patch))
+        RaiseMessage(PatchMessage(7, {inputs.Patch}));
+    // Going on without the backup the user asked for could lose the only
+    // unpatched copy, so a failed backup stops the operation.
+    if (inputs.Backup && !BackupFile(inputs.Target))
+        throw TPatchError("Cannot make a backup copy of \"" + inputs.Target +
+                          "\"; the file was not patched.");
+    const std::filesystem::path log =
+        inputs.Log ? LogFileName(inputs.Target) : std::filesystem::path();
+    const std::optional<TPatchFormat> format = FormatOfPatchName(inputs.Patch);
+    if (!format)
+        RaisePatchMessage(11);
+    switch (*format) {
+    case TPatchFormat::Ninja:
+        RaiseNotBuilt("NINJA (.rup)");
+    case TPatchFormat::Ppf:
+        RaiseNotBuilt("PPF");
+    case TPatchFormat::Ips:
+        LoadAndApply<TIps>(inputs.Patch, inputs.Target, log);
+        break;
+    }
+    InformationBox(reporter, PatchMessage(16), "Success");
+}
+
+} // namespace tarnix

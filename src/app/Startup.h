@@ -1,0 +1,41 @@
+#pragma once
+// What runs before anything else: the start-up check that keeps the program
+// under its canonical name (and so installs a downloaded new executable), and
+// the usage text.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Reporter.h"
+
+namespace tarnix {
+
+// The program's own file name; updates arrive as "upd-" + name and sort after it.
+inline constexpr const char* kCanonicalName = "tarnix";
+inline constexpr const char* kUsageCaption = "Tarnix Command-Line Interface";
+extern const char* const kUsageText;
+
+// What the check needs of the system, replaceable in tests.
+struct TStartupServices {
+    std::filesystem::path OwnPath;
+    std::filesystem::path CurrentFolder;
+    bool (*Copy)(const std::filesystem::path&, const std::filesystem::path&, bool);
+    bool (*Start)(const std::string&, const std::vector<std::string>&);
+    bool (*Delete)(const std::filesystem::path&);
+    void (*Sleep)(unsigned);
+
+    static TStartupServices System();
+};
+
+// True when the program goes on starting, false when it ends at once: after
+// copying itself to the canonical name and starting that copy with "-delete",
+// or after showing the usage text.
+bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,
+                  const TStartupServices& services = TStartupServices::System());
+
+// Whether "-delete" may remove `name`: only a "upd-" file in the current folder.
+bool IsLeftoverUpdate(const std::filesystem::path& name,
+                      const std::filesystem::path& currentFolder);
+
+} // namespace tarnix

@@ -1,0 +1,147 @@
+#include "FileStream.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "PatchError.h"
+
+namespace tarnix {
+
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+std::string Quoted(const std::string& format, const std::filesystem::path& name, int error) {
+    return format + " \"" + name.string() + "\". " + Reason(error);
+}
+
+const char* ModeText(TFileStream::TMode mode) {
+    switch (mode) {
+    case TFileStream::TMode::Read:
+        return "rb";
+    case TFileStream::TMode::WriteExisting:
+        return "r+b";
+    case TFileStream::TMode::Create:
+        return "wb";
+    }
+    return "rb";
+}
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+} // namespace
+
+std::string OpenErrorText(const std::filesystem::path& name, int error) {
+    return Quoted("Cannot open file", name, error);
+}
+
+std::string CreateErrorText(const std::filesystem::path& name, int error) {
+    return Quoted("Cannot create file", name, error);
+}
+
+std::string WriteErrorText(const std::filesystem::path& name, int error) {
+    return Quoted("Cannot write to file", name, error);
+}
+
+std::string TooLargeText(const std::filesystem::path& name) {
+    return "The file \"" + name.string() +
+           "\" is 4 GiB or larger; files this large are not supported.";
+}
+
+TFileStream::TFileStream(const std::filesystem::path& name, TMode mode) : name_(name) {
+    std::error_code ec;
+    // fopen happily opens a folder for reading; refuse it the way a file
+    // system without that quirk would.
+    if (mode != TMode::Create && std::filesystem::is_directory(name, ec))
+        throw TPatchError(OpenErrorText(name, EISDIR));
+    file_ = std::fopen(name.c_str(), ModeText(mode));
+    if (!file_) {
+        const int error = errno;
+        throw TPatchError(mode == TMode::Create ? CreateErrorText(name, error)
+                                                : OpenErrorText(name, error));
+    }
+    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+}
+
+TFileStream::~TFileStream() {
+    if (file_)
+        std::fclose(file_);
+}
+
+std::string TFileStream::Read(std::size_t n) {
+    std::string bytes(n, '\0');
+    bytes.resize(ReadInto(bytes.data(), n));
+    return bytes;
+}
+
+std::size_t TFileStream::ReadInto(char* buffer, std::size_t n) {
+    const std::size_t got = std::fread(buffer, 1, n, file_);
+    if (got < n && std::ferror(file_))
+        RaiseReadError();
+    return got;
+}
+
+void TFileStream::Write(std::string_view bytes) {
+    if (bytes.empty())
+        return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        RaiseWriteError();
+}
+
+void TFileStream::Seek(std::uint64_t position) {
+    if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
+        RaiseWriteError();
+}
+
+std::uint64_t TFileStream::Position() {
+    const long position = std::ftell(file_);
+    return position < 0 ? 0 : static_cast<std::uint64_t>(position);
+}
+
+std::uint64_t TFileStream::Size() {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(name_, ec);
+    return ec ? 0 : size;
+}
+
+void TFileStream::Close() {
+    if (!file_)
+        return;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    const bool flushed = std::fflush(file) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!flushed || !closed)
+        throw TPatchError(WriteErrorText(name_, flushed ? errno : error));
+}
+
+void TFileStream::RaiseWriteError() const { throw TPatchError(WriteErrorText(name_, errno)); }
+
+void TFileStream::RaiseReadError() const {
+    throw TPatchError("Cannot read file \"" + name_.string() + "\". " + Reason(errno));
+}
+
+std::string ReadWholeFile(const std::filesystem::path& name) {
+    TFileStream stream(name, TFileStream::TMode::Read);
+    const std::uint64_t size = stream.Size();
+    if (size > kMaxFileSize)
+        throw TPatchError(TooLargeText(name));
+    std::string bytes = stream.Read(static_cast<std::size_t>(size));
+    // A file that grew since its size was taken is read to its end.
+    char buffer[4096];
+    while (std::size_t got = stream.ReadInto(buffer, sizeof buffer)) {
+        bytes.append(buffer, got);
+        if (bytes.size() > kMaxFileSize)
+            throw TPatchError(TooLargeText(name));
+    }
+    return bytes;
+}
+
+void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes) {
+    TFileStream stream(name, TFileStream::TMode::Create);
+    stream.Write(bytes);
+    stream.Close();
+}
+
+} // namespace tarnix

@@ -1,0 +1,63 @@
+#pragma once
+// A file opened for one job, closed by its destructor. Every failure of the
+// file layer raises a TPatchError that names the file and gives the system's
+// reason, so no write can fail unnoticed.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tarnix {
+
+// Largest file size the 32-bit patch model can address.
+inline constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFull;
+
+class TFileStream {
+public:
+    enum class TMode {
+        Read,          // existing file, reading only
+        WriteExisting, // existing file, writing in place, not truncated
+        Create,        // created, or emptied when it exists
+    };
+
+    TFileStream(const std::filesystem::path& name, TMode mode);
+    ~TFileStream();
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    // Up to n bytes from the current position; fewer at the end of the file.
+    std::string Read(std::size_t n);
+    // Reads into `buffer`, returning how many bytes arrived (0 at the end).
+    std::size_t ReadInto(char* buffer, std::size_t n);
+    // All of `bytes`, or an error naming the file.
+    void Write(std::string_view bytes);
+    void Seek(std::uint64_t position);
+    std::uint64_t Position();
+    std::uint64_t Size();
+    // Flushes and closes, raising the write error that a late flush reports.
+    void Close();
+
+    const std::filesystem::path& Name() const { return name_; }
+
+private:
+    [[noreturn]] void RaiseWriteError() const;
+    [[noreturn]] void RaiseReadError() const;
+
+    std::filesystem::path name_;
+    std::FILE* file_ = nullptr;
+};
+
+// The file layer's texts, with the system's reason for errno `error`.
+std::string OpenErrorText(const std::filesystem::path& name, int error);
+std::string CreateErrorText(const std::filesystem::path& name, int error);
+std::string WriteErrorText(const std::filesystem::path& name, int error);
+std::string TooLargeText(const std::filesystem::path& name);
+
+// The whole file as bytes; refuses files of 4 GiB or more.
+std::string ReadWholeFile(const std::filesystem::path& name);
+// Creates (or empties) `name` and writes `bytes`, checking every step.
+void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes);
+
+} // namespace tarnix

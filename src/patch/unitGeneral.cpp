@@ -1,0 +1,206 @@
+#include "unitGeneral.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <system_error>
+
+namespace tarnix {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- messages
+
+std::string PatchMessage(unsigned code, const std::vector<std::string>& arguments) {
+    const std::string argument =
+        arguments.empty() || arguments.front().empty() ? "unknown" : arguments.front();
+    switch (code) {
+    case 0:
+        return "";
+    case 2:
+        return "Unknown Error";
+    case 3:
+        return "The patch file is of unknown format";
+    case 4:
+        return "Can't locate the unpatched file '" + argument + "'";
+    case 5:
+        return "Can't locate the patched file '" + argument + "'";
+    case 6:
+        return "Can't locate the file to patch '" + argument + "'";
+    case 7:
+        return "Can't locate the patch file '" + argument + "'";
+    case 10:
+        return "The file to patch has an invalid checksum";
+    case 11:
+        return "An invalid patch filename extension has been detected";
+    case 12:
+        return "The original file '" + argument +
+               "' is too large please use another patch format.";
+    case 13:
+        return "The two comparing files are different sizes";
+    case 14:
+        return "The two comparing files match";
+    case 15:
+        return "The file to patch doesn't match the desired format";
+    case 16:
+        return "The file has been patched successfully";
+    case 17:
+        return "The patch was created successfully";
+    default:
+        return "Error not handled";
+    }
+}
+
+void RaisePatchMessage(unsigned code, const std::string& argument) {
+    throw TPatchError(PatchMessage(code, {argument}), static_cast<int>(code));
+}
+
+void RaiseConvertError(const std::string& text) {
+    throw TPatchError("'" + text + "' is not a valid integer value");
+}
+
+// ---------------------------------------------------------------- applying
+
+std::uint64_t TPatchItem::End() const {
+    const std::uint64_t length = Rle ? (Data.empty() ? 0 : Size) : Data.size();
+    return length == 0 ? 0 : std::uint64_t{Offset} + length;
+}
+
+namespace {
+
+constexpr std::size_t kRunPiece = 1 << 16;
+
+void RefuseOversizedItems(const std::vector<TPatchItem>& items) {
+    for (const TPatchItem& item : items)
+        if (item.End() > kMaxFileSize + 1)
+            throw TPatchError("The patch would make the file larger than 4 GiB (item at offset " +
+                              std::to_string(item.Offset) + "); it was not applied.");
+}
+
+void WriteItem(TFileStream& target, const TPatchItem& item, std::string& runPiece) {
+    if (item.End() == 0)
+        return;
+    target.Seek(item.Offset);
+    if (!item.Rle) {
+        WriteChunk(target, item.Data);
+        return;
+    }
+    std::uint32_t left = item.Size;
+    runPiece.assign(std::min<std::size_t>(left, kRunPiece), item.Data[0]);
+    while (left > 0) {
+        const std::size_t piece = std::min<std::size_t>(left, runPiece.size());
+        WriteChunk(target, std::string_view(runPiece).substr(0, piece));
+        left -= static_cast<std::uint32_t>(piece);
+    }
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> TPatch::LogLines() const {
+    std::vector<std::string> lines{"Tarnix Log File", kMakerUrl, "", "Patching actions:", ""};
+    lines.reserve(lines.size() + Items.size());
+    for (const TPatchItem& item : Items)
+        lines.push_back("POS: " + std::to_string(item.Offset) +
+                        " SIZE: " + std::to_string(item.Size));
+    return lines;
+}
+
+void TPatch::ApplyTo(const fs::path& target, const fs::path& logName) const {
+    RefuseOversizedItems(Items);
+    TFileStream stream(target, TFileStream::TMode::WriteExisting);
+    if (stream.Size() > kMaxFileSize)
+        throw TPatchError(TooLargeText(target));
+    std::string runPiece;
+    for (const TPatchItem& item : Items)
+        WriteItem(stream, item, runPiece);
+    stream.Close();
+    if (!logName.empty())
+        WriteWholeFile(logName, JoinLines(LogLines()));
+}
+
+// ---------------------------------------------------------------- file names
+
+namespace {
+
+bool IsExistingFile(const fs::path& name) {
+    std::error_code ec;
+    return fs::is_regular_file(name, ec);
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return a == b || fs::equivalent(a, b, ec);
+}
+
+} // namespace
+
+fs::path LogFileName(const fs::path& name) {
+    if (!IsExistingFile(name))
+        return {};
+    fs::path log = name;
+    log.replace_extension(".log");
+    // A target that is itself a ".log" file keeps its name whole, so its log
+    // never overwrites it.
+    if (SameFile(log, name))
+        log = fs::path(name.string() + ".log");
+    return log;
+}
+
+fs::path BackupName(const fs::path& name, unsigned number) {
+    std::string file = name.stem().string();
+    if (number > 0)
+        file += " (" + std::to_string(number) + ")";
+    return name.parent_path() / (file + ".bak");
+}
+
+bool BackupFile(const fs::path& name) {
+    if (!IsExistingFile(name))
+        return false;
+    constexpr unsigned kMaxAttempts = 100000;
+    for (unsigned number = 0; number < kMaxAttempts; ++number) {
+        const fs::path copy = BackupName(name, number);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(copy, ec)))
+            continue;
+        if (fs::copy_file(name, copy, fs::copy_options::none, ec))
+            return true;
+        if (ec == std::errc::file_exists)
+            continue;
+        fs::remove(copy, ec);
+        return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- streams
+
+TBytes ReadChunk(TFileStream& stream, std::size_t n) { return stream.Read(n); }
+
+void WriteChunk(TFileStream& stream, std::string_view bytes) { stream.Write(bytes); }
+
+std::uint32_t FileSizeOf(const fs::path& name) {
+    std::error_code ec;
+    if (!fs::is_regular_file(name, ec))
+        return 0;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file)
+        return 0;
+    std::fclose(file);
+    const std::uintmax_t size = fs::file_size(name, ec);
+    if (ec)
+        return 0;
+    if (size > kMaxFileSize)
+        throw TPatchError(TooLargeText(name));
+    return static_cast<std::uint32_t>(size);
+}
+
+} // namespace tarnix

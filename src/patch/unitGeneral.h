@@ -1,0 +1,99 @@
+#pragma once
+// The patch model shared by every format: items, applying them to a file with
+// an optional log, the comparison of two files, the message catalogue, the
+// backup and log names, and the byte and text helpers that the readers and
+// writers are built from.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileStream.h"
+#include "PatchError.h"
+
+namespace tarnix {
+
+// Byte strings hold 8-bit bytes, zero bytes included.
+using TBytes = std::string;
+
+// One change to the target: `Data` at `Offset`, or for a run item (`Rle`)
+// its single byte written `Size` times.
+struct TPatchItem {
+    std::uint32_t Offset = 0;
+    std::uint32_t Size = 0;
+    TBytes Data;
+    bool Rle = false;
+
+    bool operator==(const TPatchItem&) const = default;
+    // Offset just past the last byte the item writes.
+    std::uint64_t End() const;
+};
+
+// The offset whose three big-endian bytes spell "EOF": IPS and binary NINJA
+// readers take a record starting there for their end marker.
+inline constexpr std::uint32_t kEofOffset = 0x454F46;
+
+// Bytes of the unpatched and patched file compared side by side.
+inline constexpr std::size_t kCompareBlock = 0x8000;
+
+// The address of the program's home page, on the log's second line.
+inline constexpr const char* kMakerUrl = "https://tarnix-patcher.net/tarnix";
+
+class TPatch {
+public:
+    std::vector<TPatchItem> Items;
+
+    std::size_t Count() const { return Items.size(); }
+
+    // Writes the items into `target` in order (later items win where they
+    // overlap). When `logName` is not empty, writes the log there. The items
+    // are checked before the target is opened: an item reaching past 4 GiB is
+    // refused and the target stays untouched.
+    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName) const;
+
+    // Makes the items that turn `unpatched` into `patched` (files of equal
+    // size), block by block; `rle` allows run items of 3 bytes or more. No
+    // item starts at kEofOffset: such a stretch starts one byte earlier, so
+    // every format can carry what the comparison makes.
+    void Compare(const std::filesystem::path& unpatched, const std::filesystem::path& patched,
+                 bool rle);
+
+    // The log lines ApplyTo writes for these items, without line ends.
+    std::vector<std::string> LogLines() const;
+};
+
+// The catalogue text of `code`; "unknown" stands for an empty argument.
+std::string PatchMessage(unsigned code, const std::vector<std::string>& arguments = {});
+
+// The log file beside `name`: its name with ".log" for its extension, or the
+// empty path when `name` is not an existing file. Never `name` itself.
+std::filesystem::path LogFileName(const std::filesystem::path& name);
+
+// Copies `name` to the first free "<stem>.bak", "<stem> (1).bak", ... beside
+// it. False when `name` doesn't exist or the copy fails for another reason
+// than a taken name; a failed copy leaves nothing behind.
+bool BackupFile(const std::filesystem::path& name);
+// The name BackupFile tries for attempt `number` (0 is the plain ".bak").
+std::filesystem::path BackupName(const std::filesystem::path& name, unsigned number);
+
+TBytes ReadChunk(TFileStream& stream, std::size_t n);
+void WriteChunk(TFileStream& stream, std::string_view bytes);
+
+// Fields of `text` split at `delimiter` and at any character of code 1 to 32,
+// with double-quoted fields; an empty or blank text gives no fields.
+std::vector<std::string> SplitText(std::string_view text, char delimiter);
+
+// Size of a file; 0 when it can't be opened or isn't a regular file. Files of
+// 4 GiB or more raise an error naming the file.
+std::uint32_t FileSizeOf(const std::filesystem::path& name);
+
+TBytes HexToBytes(std::string_view hex);
+std::string BytesToHex(std::string_view bytes);
+// The bytes as one unsigned number; more than 32 significant bits fail.
+std::uint32_t BytesToInt(std::string_view bytes, bool littleEndian);
+// The n-byte form (n from 1 to 4) of `value`; a value that doesn't fit fails.
+TBytes IntToBytes(std::uint32_t value, unsigned n, bool littleEndian);
+
+} // namespace tarnix

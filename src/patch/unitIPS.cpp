@@ -1,0 +1,92 @@
+// Layout of an IPS file (numbers big-endian):
+//
+//   "PATCH"                               header, 5 bytes
+//   records, each one of:
+//     offset(3) count(2) data(count)       plain record, count 1..65535
+//     offset(3) 00 00 repeat(2) byte(1)    run record
+//   "EOF"                                 terminator, 3 bytes
+//
+// A record can't start at offset 0x454F46: its offset bytes read as "EOF".
+// Bytes after the terminator are ignored.
+
+#include "unitIPS.h"
+
+#include "ByteReader.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr std::string_view kHeader = "PATCH";
+constexpr std::string_view kTerminator = "EOF";
+constexpr std::uint32_t kMaxOffset = 0xFFFFFF;
+constexpr std::uint32_t kMaxCount = 0xFFFF;
+
+[[noreturn]] void RefuseItem(const TPatchItem& item, const std::string& why) {
+    throw TPatchError("The patch item at offset " + std::to_string(item.Offset) +
+                      " cannot be written as IPS: " + why);
+}
+
+void CheckItem(const TPatchItem& item) {
+    if (item.Offset > kMaxOffset)
+        RefuseItem(item, "IPS offsets end at 16777215");
+    if (item.Offset == kEofOffset)
+        RefuseItem(item, "a record starting there would read as the end of the patch");
+    if (item.Size > kMaxCount)
+        RefuseItem(item, "a record holds at most 65535 bytes");
+    if (item.Rle && item.Data.size() != 1)
+        RefuseItem(item, "a run record repeats exactly one byte");
+    if (!item.Rle && (item.Size == 0 || item.Data.size() != item.Size))
+        RefuseItem(item, "its data does not match its size");
+}
+
+} // namespace
+
+std::vector<TPatchItem> TIps::Parse(std::string_view bytes) {
+    TByteReader reader(bytes);
+    if (!reader.StartsWith(kHeader))
+        reader.Fail();
+    reader.Skip(kHeader.size());
+    std::vector<TPatchItem> items;
+    for (;;) {
+        const std::string_view tag = reader.Take(3);
+        if (tag == kTerminator)
+            break;
+        TPatchItem item;
+        item.Offset = BytesToInt(tag, false);
+        const std::uint32_t count = reader.Number(2, false);
+        if (count != 0) {
+            item.Size = count;
+            item.Data = reader.Take(count);
+        } else {
+            item.Rle = true;
+            item.Size = reader.Number(2, false);
+            item.Data = reader.Take(1);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+TBytes TIps::Serialize(const std::vector<TPatchItem>& items) {
+    for (const TPatchItem& item : items)
+        CheckItem(item);
+    TBytes bytes(kHeader);
+    for (const TPatchItem& item : items) {
+        bytes += IntToBytes(item.Offset, 3, false);
+        if (item.Rle)
+            bytes += IntToBytes(0, 2, false);
+        bytes += IntToBytes(item.Size, 2, false);
+        bytes += item.Data;
+    }
+    bytes += kTerminator;
+    return bytes;
+}
+
+void TIps::LoadFromFile(const std::filesystem::path& name) { Items = Parse(ReadWholeFile(name)); }
+
+void TIps::SaveToFile(const std::filesystem::path& name) const {
+    WriteWholeFile(name, Serialize(Items));
+}
+
+} // namespace tarnix

@@ -1,0 +1,27 @@
+#pragma once
+// IPS patches (".ips"): 3-byte offsets, so they reach the first 16 MiB of a
+// file; no check of the target.
+
+#include "unitGeneral.h"
+
+namespace tarnix {
+
+class TIps : public TPatch {
+public:
+    // Fills Items from an IPS file. A file that doesn't begin with "PATCH",
+    // or ends before its "EOF" terminator or inside a record, raises message 3
+    // and leaves Items as they were.
+    void LoadFromFile(const std::filesystem::path& name);
+    // Writes Items as an IPS file. Items the format can't carry exactly are
+    // refused before the file is created.
+    void SaveToFile(const std::filesystem::path& name) const;
+    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName) const {
+        TPatch::ApplyTo(target, logName);
+    }
+
+    // The file's bytes, without touching the disk.
+    static std::vector<TPatchItem> Parse(std::string_view bytes);
+    static TBytes Serialize(const std::vector<TPatchItem>& items);
+};
+
+} // namespace tarnix
