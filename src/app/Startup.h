@@ -4,6 +4,7 @@
 // the usage text.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,10 @@ extern const char* const kUsageText;
 struct TStartupServices {
     std::filesystem::path OwnPath;
     std::filesystem::path CurrentFolder;
-    bool (*Copy)(const std::filesystem::path&, const std::filesystem::path&, bool);
-    bool (*Start)(const std::string&, const std::vector<std::string>&);
-    bool (*Delete)(const std::filesystem::path&);
-    void (*Sleep)(unsigned);
+    std::function<bool(const std::filesystem::path&, const std::filesystem::path&, bool)> Copy;
+    std::function<bool(const std::string&, const std::vector<std::string>&)> Start;
+    std::function<bool(const std::filesystem::path&)> Delete;
+    std::function<void(unsigned)> Sleep;
 
     static TStartupServices System();
 };

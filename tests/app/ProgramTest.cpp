@@ -1,0 +1,67 @@
+// A few runs of the real program: exit status, streams, and the self-update
+// hand-over between two processes.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "TempDir.h"
+
+namespace tarnix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TResult {
+    int status;
+    std::string out;
+};
+
+// Runs a shell command line in `folder`, capturing stdout (stderr joins it
+// when asked in the command).
+TResult Shell(const std::string& command, const fs::path& folder) {
+    const std::string full = "cd '" + folder.string() + "' && " + command;
+    std::FILE* pipe = ::popen(full.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(Program, ExitStatusAndStreams) {
+    test::TTempDir dir;
+    const std::string exe = TARNIX_EXE;
+    dir.Write("t.bin", "abc");
+    dir.Write("p.ips", test::Hex("50 41 54 43 48 00 00 00 00 01 7A 45 4F 46"));
+    EXPECT_EQ(Shell(exe + " -a t.bin p.ips 2>/dev/null", dir.Path()).out,
+              "The file has been patched successfully\n");
+    EXPECT_EQ(test::ReadFile(dir / "t.bin"), "zbc");
+    const TResult missing = Shell(exe + " -a t.bin none.ips 2>&1 >/dev/null", dir.Path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "Can't locate the patch file 'none.ips'\n");
+    const TResult help = Shell(exe + " --help", dir.Path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Applying\t: tarnix  -a <file_to_patch> <patch_file>"),
+              std::string::npos);
+}
+
+TEST(Program, UpdateCopiesItselfOverTheCanonicalNameAndIsDeleted) {
+    test::TTempDir dir;
+    fs::copy_file(TARNIX_EXE, dir / "upd-tarnix");
+    test::WriteFile(dir / "tarnix", "old program");
+    EXPECT_EQ(Shell("./upd-tarnix", dir.Path()).status, 0);
+    EXPECT_EQ(test::ReadFile(dir / "tarnix"), test::ReadFile(TARNIX_EXE));
+    // The restarted copy waits 1.5 s before it deletes the update.
+    for (int i = 0; i < 100 && fs::exists(dir / "upd-tarnix"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(dir / "upd-tarnix"));
+}
+
+} // namespace
+} // namespace tarnix

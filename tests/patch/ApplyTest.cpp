@@ -1,0 +1,171 @@
+// Applying items to a file, with the log, and the backup and log names.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "TempDir.h"
+#include "unitGeneral.h"
+
+namespace tarnix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+
+TPatchItem Plain(std::uint32_t offset, std::string data) {
+    return {offset, static_cast<std::uint32_t>(data.size()), data, false};
+}
+TPatchItem RunItem(std::uint32_t offset, std::uint32_t size, char byte) {
+    return {offset, size, std::string(1, byte), true};
+}
+
+const std::string kLogHeader =
+    std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n";
+
+struct TApplyCase {
+    const char* name;
+    std::string before;
+    std::vector<TPatchItem> items;
+    std::string after;
+};
+
+class ApplyToTest : public ::testing::TestWithParam<TApplyCase> {};
+
+TEST_P(ApplyToTest, WritesItemsInOrder) {
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", GetParam().before);
+    TPatch patch;
+    patch.Items = GetParam().items;
+    patch.ApplyTo(target, {});
+    EXPECT_EQ(ReadFile(target), GetParam().after);
+    EXPECT_FALSE(fs::exists(dir / "t.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplyToTest,
+    ::testing::Values(
+        TApplyCase{"NoItems", "abcdef", {}, "abcdef"},
+        TApplyCase{"PlainAndRun", "0123456789", {Plain(1, "xy"), RunItem(5, 3, 'z')}, "0xy34zzz89"},
+        TApplyCase{"PastTheEndFillsZeros", "ab", {Plain(4, "c")}, std::string("ab\0\0c", 5)},
+        TApplyCase{"LaterItemWins", "aaaa", {Plain(0, "bbb"), Plain(1, "c")}, "bcba"},
+        TApplyCase{"EmptyRunWritesNothing", "aaaa", {RunItem(1, 0, 'z')}, "aaaa"},
+        TApplyCase{"DataLongerThanSizeIsWrittenWhole",
+                   "aaaa",
+                   {TPatchItem{0, 1, "bcd", false}},
+                   "bcda"},
+        TApplyCase{"LongRun", "", {RunItem(0, 200000, 'r')}, std::string(200000, 'r')}),
+    [](const auto& p) { return p.param.name; });
+
+TEST(ApplyTo, LogHasHeaderAndOneLinePerItem) {
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", "0123456789");
+    TPatch patch;
+    patch.Items = {TPatchItem{1024, 3, "abc", false}, RunItem(2, 0, 'x'), TPatchItem{0, 9, "x", false}};
+    patch.ApplyTo(target, dir / "t.log");
+    EXPECT_EQ(ReadFile(dir / "t.log"),
+              kLogHeader + "POS: 1024 SIZE: 3\r\nPOS: 2 SIZE: 0\r\nPOS: 0 SIZE: 9\r\n");
+}
+
+TEST(ApplyTo, EmptyPatchLogsHeaderOnly) {
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", "x");
+    TPatch().ApplyTo(target, dir / "t.log");
+    EXPECT_EQ(ReadFile(dir / "t.log"), kLogHeader);
+}
+
+TEST(ApplyTo, MissingTargetRaisesOpenErrorAndWritesNoLog) {
+    test::TTempDir dir;
+    TPatch patch;
+    patch.Items = {Plain(0, "x")};
+    try {
+        patch.ApplyTo(dir / "missing.bin", dir / "missing.log");
+        FAIL() << "no error";
+    } catch (const TPatchError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file \"" + (dir / "missing.bin").string() +
+                      "\". No such file or directory");
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing.log"));
+}
+
+TEST(ApplyTo, ItemReachingPast4GiBIsRefusedBeforeWriting) {
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", "abcd");
+    TPatch patch;
+    patch.Items = {Plain(0, "zz"), RunItem(0xFFFFFFF0u, 0x20, 'x')};
+    EXPECT_THROW(patch.ApplyTo(target, {}), TPatchError);
+    EXPECT_EQ(ReadFile(target), "abcd");
+}
+
+TEST(ApplyTo, FailedWriteIsReportedNamingTheFile) {
+    // /dev/full accepts the open and fails every write with "No space left".
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    TPatch patch;
+    patch.Items = {Plain(0, std::string(100000, 'x'))};
+    try {
+        patch.ApplyTo("/dev/full", {});
+        FAIL() << "no error";
+    } catch (const TPatchError& error) {
+        EXPECT_NE(std::string(error.what()).find("/dev/full"), std::string::npos);
+    }
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", "abc");
+    EXPECT_THROW(patch.ApplyTo(target, "/dev/full"), TPatchError);
+}
+
+TEST(LogFileName, ReplacesTheFilesOwnExtension) {
+    test::TTempDir dir;
+    fs::create_directory(dir / "v1.2");
+    const struct {
+        std::string file;
+        std::string log;
+    } cases[] = {
+        {"game.bin", "game.log"},
+        {"image", "image.log"},
+        {"v1.2/image", "v1.2/image.log"},
+        {"archive.tar.gz", "archive.tar.log"},
+        {"notes.log", "notes.log.log"},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(dir / c.file, "x");
+        EXPECT_EQ(LogFileName(dir / c.file), dir / c.log) << c.file;
+    }
+    EXPECT_EQ(LogFileName(dir / "missing.bin"), fs::path());
+    EXPECT_EQ(LogFileName(dir / "v1.2"), fs::path());
+}
+
+TEST(BackupFile, TakesTheFirstFreeName) {
+    test::TTempDir dir;
+    const auto game = dir.Write("game.bin", "original");
+    dir.Write("game.bak", "older");
+    dir.Write("game (1).bak", "older");
+    EXPECT_TRUE(BackupFile(game));
+    EXPECT_EQ(ReadFile(dir / "game (2).bak"), "original");
+    EXPECT_EQ(ReadFile(dir / "game.bak"), "older");
+    EXPECT_FALSE(BackupFile(dir / "missing.bin"));
+}
+
+TEST(BackupFile, StaysBesideAFileInADottedFolder) {
+    test::TTempDir dir;
+    fs::create_directory(dir / "v1.2");
+    const auto image = dir.Write("v1.2/image", "data");
+    EXPECT_TRUE(BackupFile(image));
+    EXPECT_EQ(ReadFile(dir / "v1.2/image.bak"), "data");
+    EXPECT_FALSE(fs::exists(dir / "v1.bak"));
+}
+
+TEST(BackupFile, FailedCopyLeavesNothing) {
+    test::TTempDir dir;
+    const auto game = dir.Write("game.bin", "data");
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool madeBackup = BackupFile(game);
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    if (::getuid() == 0)
+        GTEST_SKIP() << "root can write anywhere";
+    EXPECT_FALSE(madeBackup);
+    EXPECT_FALSE(fs::exists(dir / "game.bak"));
+}
+
+} // namespace
+} // namespace tarnix

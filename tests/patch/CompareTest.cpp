@@ -1,0 +1,129 @@
+// Comparing two files into items.
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "unitGeneral.h"
+
+namespace tarnix {
+namespace {
+
+using test::Hex;
+
+std::vector<TPatchItem> CompareBytes(const std::string& a, const std::string& b, bool rle) {
+    test::TTempDir dir;
+    TPatch patch;
+    patch.Compare(dir.Write("a", a), dir.Write("b", b), rle);
+    return patch.Items;
+}
+
+TPatchItem Plain(std::uint32_t offset, std::string data) {
+    return {offset, static_cast<std::uint32_t>(data.size()), data, false};
+}
+TPatchItem RunItem(std::uint32_t offset, std::uint32_t size, char byte) {
+    return {offset, size, std::string(1, byte), true};
+}
+
+struct TCompareCase {
+    const char* name;
+    std::string a;
+    std::string b;
+    bool rle;
+    std::vector<TPatchItem> items;
+};
+
+class CompareTest : public ::testing::TestWithParam<TCompareCase> {};
+
+TEST_P(CompareTest, MakesTheItems) {
+    EXPECT_EQ(CompareBytes(GetParam().a, GetParam().b, GetParam().rle), GetParam().items);
+}
+
+const std::string kTen = Hex("00 01 02 03 04 05 06 07 08 09");
+const std::string kTenPatched = Hex("00 FF 02 03 AA AA AA 07 08 BB");
+const std::string kBlock(kCompareBlock, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareTest,
+    ::testing::Values(
+        TCompareCase{"RunFlagSet",
+                     kTen,
+                     kTenPatched,
+                     true,
+                     {Plain(1, Hex("FF")), RunItem(4, 3, '\xAA'), Plain(9, Hex("BB"))}},
+        TCompareCase{"RunFlagClear",
+                     kTen,
+                     kTenPatched,
+                     false,
+                     {Plain(1, Hex("FF")), Plain(4, Hex("AA AA AA")), Plain(9, Hex("BB"))}},
+        TCompareCase{"TwoEqualBytesAreNoRun",
+                     Hex("10 20 30 40"),
+                     Hex("EE EE 30 41"),
+                     true,
+                     {Plain(0, Hex("EE EE")), Plain(3, Hex("41"))}},
+        TCompareCase{"UnequalStretchIsPlain",
+                     Hex("00 00 00"),
+                     Hex("5A 5A 5B"),
+                     true,
+                     {Plain(0, Hex("5A 5A 5B"))}},
+        TCompareCase{"IdenticalFiles", "same", "same", true, {}},
+        TCompareCase{"EmptyFiles", "", "", true, {}},
+        TCompareCase{"WholeBlockRun",
+                     kBlock,
+                     std::string(kCompareBlock, '\0'),
+                     true,
+                     {RunItem(0, kCompareBlock, '\0')}},
+        TCompareCase{"StretchSplitAtBlockBoundary",
+                     kBlock + kBlock,
+                     kBlock.substr(2) + "ZZZZ" + kBlock.substr(2),
+                     true,
+                     {Plain(kCompareBlock - 2, "ZZ"), Plain(kCompareBlock, "ZZ")}}),
+    [](const auto& p) { return p.param.name; });
+
+TEST(Compare, WholeChangedBlockIsOnePlainItem) {
+    std::string changed(kCompareBlock, '\0');
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        changed[i] = static_cast<char>('b' + i % 7);
+    const auto items = CompareBytes(kBlock, changed, true);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], Plain(0, changed));
+}
+
+TEST(Compare, DifferentSizesRaise13AndEmptyItems) {
+    test::TTempDir dir;
+    TPatch patch;
+    patch.Items = {Plain(0, "old")};
+    try {
+        patch.Compare(dir.Write("a", "0123456789"), dir.Write("b", "01234567890"), true);
+        FAIL() << "no error";
+    } catch (const TPatchError& error) {
+        EXPECT_EQ(error.Code(), 13);
+    }
+    EXPECT_TRUE(patch.Items.empty());
+}
+
+TEST(Compare, MissingFileRaisesOpenErrorAndKeepsItems) {
+    test::TTempDir dir;
+    TPatch patch;
+    patch.Items = {Plain(0, "old")};
+    EXPECT_THROW(patch.Compare(dir.Write("a", "x"), dir / "missing", true), TPatchError);
+    EXPECT_EQ(patch.Items.size(), 1u);
+}
+
+TEST(Compare, NoItemStartsAtTheEofOffset) {
+    // A change at 0x454F46 alone, and a run starting there: the item takes
+    // the unchanged byte before it along.
+    std::string a(kEofOffset + 16, '\0');
+    std::string b = a;
+    b[kEofOffset] = 'x';
+    EXPECT_EQ(CompareBytes(a, b, true), std::vector<TPatchItem>{Plain(kEofOffset - 1, std::string("\0x", 2))});
+    std::string c = a;
+    c.replace(kEofOffset, 4, "rrrr");
+    EXPECT_EQ(CompareBytes(a, c, true), std::vector<TPatchItem>{Plain(kEofOffset - 1, std::string("\0rrrr", 5))});
+    std::string d(kEofOffset + 16, 'r');
+    std::string e = d;
+    e.replace(kEofOffset, 4, "\0\0\0\0", 4);
+    EXPECT_EQ(CompareBytes(e, d, true), std::vector<TPatchItem>{RunItem(kEofOffset - 1, 5, 'r')});
+}
+
+} // namespace
+} // namespace tarnix
