@@ -68,32 +68,6 @@ std::uint64_t TPatchItem::End() const {
 
 namespace {
 
-constexpr std::size_t kRunPiece = 1 << 16;
-
-void RefuseOversizedItems(const std::vector<TPatchItem>& items) {
-    for (const TPatchItem& item : items)
-        if (item.End() > kMaxFileSize + 1)
-            throw TPatchError("The patch would make the file larger than 4 GiB (item at offset " +
-                              std::to_string(item.Offset) + "); it was not applied.");
-}
-
-void WriteItem(TFileStream& target, const TPatchItem& item, std::string& runPiece) {
-    if (item.End() == 0)
-        return;
-    target.Seek(item.Offset);
-    if (!item.Rle) {
-        WriteChunk(target, item.Data);
-        return;
-    }
-    std::uint32_t left = item.Size;
-    runPiece.assign(std::min<std::size_t>(left, kRunPiece), item.Data[0]);
-    while (left > 0) {
-        const std::size_t piece = std::min<std::size_t>(left, runPiece.size());
-        WriteChunk(target, std::string_view(runPiece).substr(0, piece));
-        left -= static_cast<std::uint32_t>(piece);
-    }
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
@@ -115,14 +89,7 @@ std::vector<std::string> TPatch::LogLines() const {
 }
 
 void TPatch::ApplyTo(const fs::path& target, const fs::path& logName) const {
-    RefuseOversizedItems(Items);
-    TFileStream stream(target, TFileStream::TMode::WriteExisting);
-    if (stream.Size() > kMaxFileSize)
-        throw TPatchError(TooLargeText(target));
-    std::string runPiece;
-    for (const TPatchItem& item : Items)
-        WriteItem(stream, item, runPiece);
-    stream.Close();
+    WriteItems(target, Items);
     if (!logName.empty())
         WriteWholeFile(logName, JoinLines(LogLines()));
 }

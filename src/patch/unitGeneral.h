@@ -64,6 +64,10 @@ public:
     std::vector<std::string> LogLines() const;
 };
 
+// Writes `items` into the existing file `target` as ApplyTo does, without the
+// log. Items reaching past 4 GiB are refused before the file is opened.
+void WriteItems(const std::filesystem::path& target, const std::vector<TPatchItem>& items);
+
 // The catalogue text of `code`; "unknown" stands for an empty argument.
 std::string PatchMessage(unsigned code, const std::vector<std::string>& arguments = {});
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "TempDir.h"
 #include "unitGeneral.h"
 
@@ -165,6 +167,49 @@ TEST(BackupFile, FailedCopyLeavesNothing) {
         GTEST_SKIP() << "root can write anywhere";
     EXPECT_FALSE(madeBackup);
     EXPECT_FALSE(fs::exists(dir / "game.bak"));
+}
+
+} // namespace
+} // namespace tarnix
+
+namespace tarnix {
+namespace {
+
+// Applies items to bytes in memory the plain way, one after the other.
+std::string ReferenceApply(std::string bytes, const std::vector<TPatchItem>& items) {
+    for (const TPatchItem& item : items) {
+        const std::string data = item.Rle ? std::string(item.Size, item.Data[0]) : item.Data;
+        if (data.empty())
+            continue;
+        if (bytes.size() < item.Offset + data.size())
+            bytes.resize(item.Offset + data.size(), '\0');
+        bytes.replace(item.Offset, data.size(), data);
+    }
+    return bytes;
+}
+
+// Many overlapping items, within and across the writer's windows, and past
+// the end of the file: the result equals applying them one by one.
+TEST(ApplyTo, DenseOverlappingItemsMatchOneByOneApplication) {
+    test::TTempDir dir;
+    std::mt19937 random(42);
+    for (int round = 0; round < 20; ++round) {
+        const std::string before(1 + random() % 600000, 'o');
+        std::vector<TPatchItem> items;
+        const auto count = static_cast<unsigned>(1 + random() % 300);
+        for (unsigned i = 0; i < count; ++i) {
+            const auto offset = static_cast<std::uint32_t>(random() % 700000);
+            const auto size = static_cast<std::uint32_t>(random() % (i % 10 == 0 ? 300000 : 40));
+            const char byte = static_cast<char>('a' + random() % 26);
+            items.push_back(random() % 3 == 0 ? RunItem(offset, size, byte)
+                                              : Plain(offset, std::string(size, byte)));
+        }
+        const auto target = dir.Write("t.bin", before);
+        TPatch patch;
+        patch.Items = items;
+        patch.ApplyTo(target, {});
+        ASSERT_TRUE(ReadFile(target) == ReferenceApply(before, items)) << "round " << round;
+    }
 }
 
 } // namespace

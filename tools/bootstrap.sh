@@ -1,0 +1,42 @@
+#!/bin/sh
+# Sets up a Debian 12 machine for Tarnix Patcher (as root: installs what is
+# missing), builds it, and then either runs the program or runs every test.
+#
+#   sh tools/bootstrap.sh run [arguments...]   build in Release and run build/tarnix
+#   sh tools/bootstrap.sh test                 build and run every test through ctest
+set -eu
+
+cd "$(dirname "$0")/.."
+mode=${1:-run}
+[ $# -gt 0 ] && shift
+
+packages="g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev"
+missing=""
+for package in $packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
+fi
+
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNIX_WERROR=$werror >&2
+cmake --build build >&2
+
+case "$mode" in
+run)
+    exec build/tarnix "$@"
+    ;;
+test)
+    cd build
+    ctest --output-on-failure -j "$(nproc)"
+    ;;
+*)
+    echo "usage: sh tools/bootstrap.sh run [arguments...] | test" >&2
+    exit 2
+    ;;
+esac
