@@ -27,4 +27,38 @@ std::optional<TPatchFormat> FormatOfPatchName(const std::string& patchName);
 // reports message 16.
 void ApplyPatch(const TApplyInputs& inputs, TReporter& reporter);
 
+struct TCreateInputs {
+    std::string Unpatched;
+    std::string Patched;
+    std::string Output;
+    int FormatIndex = 0; // an index of kCreateFormats
+    bool Rle = true;     // run items, for the formats that have them
+};
+
+struct TCreateFormat {
+    const char* Text;      // as the format list shows it
+    const char* Extension; // given to the output name
+    bool HasRuns;          // whether the run option applies (and is shown)
+};
+
+inline constexpr TCreateFormat kCreateFormats[] = {
+    {"IPS", ".ips", true},
+    {"PPF", ".ppf", true},
+    {"Ninja - Binary", ".rup", false},
+    {"Ninja - Binary (GZip)", ".rup", false},
+    {"Ninja - Text", ".rup", false},
+    {"Ninja - Text (GZip)", ".rup", false},
+};
+inline constexpr int kCreateFormatCount = 6;
+
+bool IsCreateFormat(int formatIndex);
+
+// The output name with the extension of the chosen format: the file's own
+// extension (if any) is replaced; an empty name stays empty.
+std::string OutputNameForFormat(const std::string& output, int formatIndex);
+
+// Compares the two files and writes the patch in the chosen format, then
+// reports message 17. Nothing is written when a check or the comparison fails.
+void CreatePatch(const TCreateInputs& inputs, TReporter& reporter);
+
 } // namespace tarnix
