@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "Reporter.h"
+#include "SettingsStore.h"
 #include "Startup.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     tarnix::TConsoleReporter reporter(std::cout, std::cerr);
     if (!tarnix::StartupCheck(arguments, reporter))
         return 0;
-    return tarnix::RunCommandLine(arguments, reporter);
+    const auto settings = tarnix::OpenUserSettings();
+    return tarnix::RunCommandLine(arguments, reporter, *settings);
 }

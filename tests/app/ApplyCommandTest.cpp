@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Operations.h"
+#include "RegistryFile.h"
 #include "TempDir.h"
 #include "unitIPS.h"
 
@@ -23,7 +24,9 @@ struct TRun {
 TRun RunTarnix(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     TConsoleReporter reporter(out, err);
-    const int status = RunCommandLine(arguments, reporter);
+    test::TTempDir settingsDir;
+    TRegistryFile settings(settingsDir / "registry.reg");
+    const int status = RunCommandLine(arguments, reporter, settings);
     return {status, out.str(), err.str()};
 }
 
