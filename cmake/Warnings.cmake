@@ -13,3 +13,10 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(tarnix_options INTERFACE -Wno-restrict)
 endif()
+# The fuzz build instruments every library for coverage and the sanitizers;
+# only the fuzz programs themselves link libFuzzer's main.
+if(TARNIX_FUZZ)
+  target_compile_options(tarnix_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tarnix_options INTERFACE -fsanitize=address,undefined)
+endif()

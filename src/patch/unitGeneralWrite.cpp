@@ -18,16 +18,28 @@ namespace {
 
 constexpr std::uint64_t kWindow = 1 << 17;
 
+// A patch may write at most this much in all: as much as the largest file
+// there is, which no honest patch exceeds, while a small hostile one (a long
+// run repeated a million times) would otherwise keep the disk busy for
+// minutes.
+constexpr std::uint64_t kMaxWrittenTotal = kMaxFileSize + 1;
+
 struct TPiece {
     std::uint64_t window;
     std::uint32_t item;
 };
 
 void RefuseOversizedItems(const std::vector<TPatchItem>& items) {
-    for (const TPatchItem& item : items)
+    std::uint64_t total = 0;
+    for (const TPatchItem& item : items) {
         if (item.End() > kMaxFileSize + 1)
             throw TPatchError("The patch would make the file larger than 4 GiB (item at offset " +
                               std::to_string(item.Offset) + "); it was not applied.");
+        total += item.End() == 0 ? 0 : item.End() - item.Offset;
+        if (total > kMaxWrittenTotal)
+            throw TPatchError("The patch would write more than 4 GiB in all, more than any file "
+                              "it could be meant for; it was not applied.");
+    }
 }
 
 // Each item once for every window it touches, ordered by window and, inside

@@ -99,6 +99,16 @@ TEST(ApplyTo, ItemReachingPast4GiBIsRefusedBeforeWriting) {
     EXPECT_EQ(ReadFile(target), "abcd");
 }
 
+TEST(ApplyTo, PatchWritingMoreThan4GiBInAllIsRefused) {
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", "abcd");
+    TPatch patch;
+    // 70000 runs of 65535 bytes over the same 64 KiB: small to store, huge to write.
+    patch.Items.assign(70000, RunItem(0, 65535, 'x'));
+    EXPECT_THROW(patch.ApplyTo(target, {}), TPatchError);
+    EXPECT_EQ(ReadFile(target), "abcd");
+}
+
 TEST(ApplyTo, FailedWriteIsReportedNamingTheFile) {
     // /dev/full accepts the open and fails every write with "No space left".
     if (!fs::exists("/dev/full"))

@@ -1,0 +1,28 @@
+// IPS reader and applier on arbitrary bytes: a patch either loads whole or is
+// refused with a TPatchError; one that loads also applies.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "unitIPS.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tarnix;
+    TIps ips;
+    try {
+        ips.Items = TIps::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const TPatchError&) {
+        return 0;
+    }
+    try {
+        fuzz::ApplyToScratch(ips);
+        // Whatever the reader accepted, the writer writes or refuses cleanly,
+        // and what it writes reads back the same.
+        const TBytes written = TIps::Serialize(ips.Items);
+        if (TIps::Parse(written) != ips.Items)
+            __builtin_trap();
+    } catch (const TPatchError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The text and number helpers that readers feed with outside input:
+// SplitText, HexToBytes and BytesToInt.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "unitGeneral.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tarnix;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (const char delimiter : {' ', ','})
+        for (const std::string& field : SplitText(text, delimiter))
+            if (field.size() > text.size())
+                __builtin_trap();
+    try {
+        const TBytes bytes = HexToBytes(text);
+        // Hex text that converts comes back the same, up to letter case and
+        // the leading zero of an odd length.
+        if (bytes.size() != (text.size() + 1) / 2 || HexToBytes(BytesToHex(bytes)) != bytes)
+            __builtin_trap();
+    } catch (const TPatchError&) {
+    }
+    for (const bool littleEndian : {false, true}) {
+        try {
+            const std::uint32_t value = BytesToInt(text, littleEndian);
+            if (size <= 4 && BytesToInt(IntToBytes(value, 4, littleEndian), littleEndian) != value)
+                __builtin_trap();
+        } catch (const TPatchError&) {
+        }
+    }
+    return 0;
+}
