@@ -1,0 +1,261 @@
+// Layout of a PPF file (numbers little-endian):
+//
+//   0   "PPF"           magic, 3 bytes, upper case
+//   3   version         2 digits, ignored ("10", "20", "30")
+//   5   method          0 = PPF 1.0, 1 = PPF 2.0, 2 = PPF 3.0; others refused
+//   6   description     50 bytes, padded with blanks
+//   method 0: records from 56
+//   method 1: 56 image size(4), 60 check block(1024), records from 1084
+//   method 2: 56 image type(1), block-check flag(1), undo flag(1), unused(1),
+//             then the check block(1024) when the flag is set;
+//             records from 60, or from 1084 with the check block
+//
+//   records, up to the end of the file or to the FILE_ID.DIZ block:
+//     methods 0, 1: offset(4) n(1) data(n)           plain record, n 1..255
+//                   offset(4) 00 count(1) byte(1)    run record (our own)
+//     method 2:     offset(8) n(1) data(n) undo(n)   undo only with the flag
+//   "EOF"           our writer's 3-byte trailer, read as an empty run item
+//
+//   FILE_ID.DIZ block (methods 1 and 2, optional, last in the file):
+//     "@BEGIN_FILE_ID.DIZ" text "@END_FILE_ID.DIZ" length of the text
+//     (4 bytes for method 1, 2 bytes for method 2)
+
+#include "unitPPF.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ByteReader.h"
+
+namespace tarnix {
+
+namespace {
+
+constexpr std::string_view kMagic = "PPF";
+constexpr std::string_view kWrittenHeader = "PPF10";
+constexpr std::string_view kTrailer = "EOF";
+constexpr std::string_view kDizBegin = "@BEGIN_FILE_ID.DIZ";
+constexpr std::string_view kDizEnd = "@END_FILE_ID.DIZ";
+constexpr std::size_t kVersionSize = 2;
+constexpr std::size_t kDescriptionSize = 50;
+constexpr std::size_t kCheckBlockSize = 1024;
+constexpr std::uint32_t kMaxRecord = 255;
+
+enum TMethod : std::uint8_t { kPpf1 = 0, kPpf2 = 1, kPpf3 = 2 };
+
+// How the records after the header are laid out.
+struct TRecordLayout {
+    bool wideOffsets = false;  // 8-byte offsets, no run records
+    bool undo = false;         // each record's data is followed by undo data
+    std::size_t dizLength = 0; // size of the FILE_ID.DIZ length field; 0: no block
+};
+
+bool IsBlankOrControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
+}
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlankOrControl(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrControl(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// The start of a FILE_ID.DIZ block whose end marker and length field close
+// the file and whose length leads back to its begin marker.
+std::optional<std::size_t> DizFromTail(std::string_view bytes, std::size_t start,
+                                       std::size_t lengthSize) {
+    const std::size_t tail = kDizEnd.size() + lengthSize;
+    if (bytes.size() < start + kDizBegin.size() + tail)
+        return std::nullopt;
+    const std::size_t endMarker = bytes.size() - tail;
+    if (bytes.substr(endMarker, kDizEnd.size()) != kDizEnd)
+        return std::nullopt;
+    TByteReader lengthField(bytes.substr(endMarker + kDizEnd.size()));
+    const std::size_t textLength = lengthField.Number(lengthSize, true);
+    const std::size_t room = endMarker - start - kDizBegin.size();
+    if (textLength > room)
+        return std::nullopt;
+    const std::size_t begin = endMarker - textLength - kDizBegin.size();
+    if (bytes.substr(begin, kDizBegin.size()) != kDizBegin)
+        return std::nullopt;
+    return begin;
+}
+
+// Where the records stop: at the FILE_ID.DIZ block when the file has one.
+// Tools disagree on the block's length field, so a block whose field is
+// missing or wrong is found by its last begin marker instead.
+std::size_t RecordsEnd(std::string_view bytes, std::size_t start, std::size_t lengthSize) {
+    if (const std::optional<std::size_t> begin = DizFromTail(bytes, start, lengthSize))
+        return *begin;
+    const std::size_t last = bytes.rfind(kDizBegin);
+    return last != std::string_view::npos && last >= start ? last : bytes.size();
+}
+
+std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
+    std::vector<TPatchItem> items;
+    while (!reader.AtEnd()) {
+        TPatchItem item;
+        if (reader.Remaining() == kTrailer.size() && reader.StartsWith(kTrailer)) {
+            // Our writer's trailer: an empty run that writes nothing but keeps
+            // its line in the log.
+            item.Offset = reader.Number(kTrailer.size(), true);
+            item.Rle = true;
+            items.push_back(std::move(item));
+            break;
+        }
+        item.Offset = reader.Number(4, true);
+        const std::uint8_t n = reader.Byte();
+        if (n != 0) {
+            item.Size = n;
+            item.Data = reader.Take(n);
+        } else {
+            item.Rle = true;
+            item.Size = reader.Byte();
+            item.Data = reader.Take(1);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::uint32_t WideOffset(TByteReader& reader) {
+    const std::string_view bytes = reader.Take(8);
+    std::uint64_t offset = 0;
+    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte)
+        offset = (offset << 8) | static_cast<std::uint8_t>(*byte);
+    if (offset > kMaxFileSize)
+        throw TPatchError("The patch has an item at offset " + std::to_string(offset) +
+                          ", beyond the 4 GiB that this program can address");
+    return static_cast<std::uint32_t>(offset);
+}
+
+// PPF 3.0 has no run records: a length of 0 is an empty plain item, which
+// writes nothing.
+std::vector<TPatchItem> ReadWideRecords(TByteReader& reader, bool undo) {
+    std::vector<TPatchItem> items;
+    while (!reader.AtEnd()) {
+        TPatchItem item;
+        item.Offset = WideOffset(reader);
+        const std::uint8_t n = reader.Byte();
+        item.Size = n;
+        item.Data = reader.Take(n);
+        if (undo)
+            reader.Skip(n);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+[[noreturn]] void RefuseItem(const TPatchItem& item, const std::string& why) {
+    throw TPatchError("The patch item at offset " + std::to_string(item.Offset) +
+                      " cannot be written as PPF: " + why);
+}
+
+void CheckItem(const TPatchItem& item) {
+    if (item.Rle && item.Data.size() != 1)
+        RefuseItem(item, "a run record repeats exactly one byte");
+    if (!item.Rle && item.Data.size() != item.Size)
+        RefuseItem(item, "its data does not match its size");
+    if (!item.Rle && item.Size == 0)
+        RefuseItem(item, "a record carries at least one byte");
+    if (std::uint64_t{item.Offset} + item.Size > kMaxFileSize + 1)
+        RefuseItem(item, "it reaches past 4 GiB");
+}
+
+// One item as records of at most kMaxRecord bytes or repeats each, at
+// advancing offsets. A run of 0 still gets its one record.
+void AppendRecords(TBytes& bytes, const TPatchItem& item) {
+    std::uint32_t done = 0;
+    do {
+        const std::uint32_t n = std::min(item.Size - done, kMaxRecord);
+        bytes += IntToBytes(item.Offset + done, 4, true);
+        if (item.Rle) {
+            bytes += '\0';
+            bytes += static_cast<char>(n);
+            bytes += item.Data;
+        } else {
+            bytes += static_cast<char>(n);
+            bytes.append(item.Data, done, n);
+        }
+        done += n;
+    } while (done < item.Size);
+}
+
+std::string DescriptionOf(const std::filesystem::path& outputName) {
+    std::string name = outputName.filename().string();
+    const std::size_t separator = name.find_last_of("\\:");
+    if (separator != std::string::npos)
+        name.erase(0, separator + 1);
+    name.resize(kDescriptionSize, ' ');
+    return name;
+}
+
+} // namespace
+
+TPpf TPpf::Parse(std::string_view bytes) {
+    TByteReader header(bytes);
+    if (!header.StartsWith(kMagic))
+        header.Fail();
+    header.Skip(kMagic.size() + kVersionSize);
+    const std::uint8_t method = header.Byte();
+
+    TPpf ppf;
+    ppf.Description = Trimmed(header.Take(kDescriptionSize));
+    TRecordLayout layout;
+    switch (method) {
+    case kPpf1:
+        break;
+    case kPpf2:
+        ppf.TargetSize = static_cast<std::int32_t>(header.Number(4, true));
+        ppf.CheckBlock = header.Take(kCheckBlockSize);
+        layout.dizLength = 4;
+        break;
+    case kPpf3: {
+        header.Skip(1); // image type
+        const bool blockCheck = header.Byte() != 0;
+        layout.undo = header.Byte() != 0;
+        header.Skip(1);
+        if (blockCheck)
+            ppf.CheckBlock = header.Take(kCheckBlockSize);
+        layout.wideOffsets = true;
+        layout.dizLength = 2;
+        break;
+    }
+    default:
+        header.Fail();
+    }
+
+    const std::size_t start = header.Position();
+    const std::size_t end =
+        layout.dizLength != 0 ? RecordsEnd(bytes, start, layout.dizLength) : bytes.size();
+    TByteReader records(bytes.substr(start, end - start));
+    ppf.Items =
+        layout.wideOffsets ? ReadWideRecords(records, layout.undo) : ReadNarrowRecords(records);
+    return ppf;
+}
+
+TBytes TPpf::Serialize(const std::vector<TPatchItem>& items,
+                       const std::filesystem::path& outputName) {
+    for (const TPatchItem& item : items)
+        CheckItem(item);
+    TBytes bytes(kWrittenHeader);
+    bytes += static_cast<char>(kPpf1);
+    bytes += DescriptionOf(outputName);
+    for (const TPatchItem& item : items)
+        AppendRecords(bytes, item);
+    bytes += kTrailer;
+    return bytes;
+}
+
+void TPpf::LoadFromFile(const std::filesystem::path& name) {
+    *this = Parse(ReadWholeFile(name));
+}
+
+void TPpf::SaveToFile(const std::filesystem::path& name) const {
+    WriteWholeFile(name, Serialize(Items, name));
+}
+
+} // namespace tarnix
