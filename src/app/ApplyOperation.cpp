@@ -4,6 +4,7 @@
 
 #include "Files.h"
 #include "unitIPS.h"
+#include "unitPPF.h"
 
 namespace tarnix {
 
@@ -66,7 +67,8 @@ void ApplyPatch(const TApplyInputs& inputs, TReporter& reporter) {
     case TPatchFormat::Ninja:
         RaiseNotBuilt("NINJA (.rup)");
     case TPatchFormat::Ppf:
-        RaiseNotBuilt("PPF");
+        LoadAndApply<TPpf>(inputs.Patch, inputs.Target, log);
+        break;
     case TPatchFormat::Ips:
         LoadAndApply<TIps>(inputs.Patch, inputs.Target, log);
         break;

@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "Operations.h"
 #include "unitIPS.h"
+#include "unitPPF.h"
 
 namespace tarnix {
 
@@ -60,7 +61,8 @@ void CreatePatch(const TCreateInputs& inputs, TReporter& reporter) {
         CompareAndSave<TIps>(inputs, inputs.Rle);
         break;
     case 1:
-        RaiseNotBuilt("PPF");
+        CompareAndSave<TPpf>(inputs, inputs.Rle);
+        break;
     case 2:
     case 3:
     case 4:

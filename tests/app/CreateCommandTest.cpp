@@ -54,7 +54,8 @@ TEST_F(CreateCommandTest, StoredFormatChoosesTheExtension) {
     const struct {
         std::optional<int> stored;
         std::string written;
-    } cases[] = {{std::nullopt, "out.ips"}, {9, "out.ips"}, {-1, "out.ips"}, {0, "out.ips"}};
+    } cases[] = {{std::nullopt, "out.ips"}, {9, "out.ips"}, {-1, "out.ips"},
+                 {0, "out.ips"},          {1, "out.ppf"}};
     for (const auto& c : cases) {
         if (c.stored)
             StoreFormat(*c.stored);
