@@ -20,7 +20,7 @@ namespace {
 
 // A file descriptor closed by its destructor.
 class TDescriptor {
-public:
+  public:
     explicit TDescriptor(int fd) : fd_(fd) {}
     ~TDescriptor() {
         if (fd_ >= 0)
@@ -37,7 +37,7 @@ public:
         return result == 0 ? 0 : errno;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -71,14 +71,18 @@ void MakeFolder(const fs::path& folder) {
     if (folder.empty() || fs::is_directory(folder, ec))
         return;
     MakeFolder(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) != 0 && (errno != EEXIST || !fs::is_directory(folder, ec)))
-        throw TPatchError(CreateErrorText(folder, errno == EEXIST ? ENOTDIR : errno));
+    if (::mkdir(folder.c_str(), 0700) == 0)
+        return;
+    const int error = errno;
+    if (error == EEXIST && fs::is_directory(folder, ec))
+        return;
+    throw TPatchError(CreateErrorText(folder, error == EEXIST ? ENOTDIR : error));
 }
 
 // Holds an exclusive lock on `file` for its lifetime; the lock file itself
 // stays, since removing it would let two writers lock different files.
 class TExclusiveLock {
-public:
+  public:
     explicit TExclusiveLock(const fs::path& file)
         : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (fd_.Get() < 0)
@@ -89,7 +93,7 @@ public:
         }
     }
 
-private:
+  private:
     TDescriptor fd_;
 };
 
@@ -109,8 +113,8 @@ void WriteAll(int fd, std::string_view text, const fs::path& file) {
 void ReplaceFile(const fs::path& file, std::string_view text) {
     const fs::path temporary = WithSuffix(file, ".tmp");
     try {
-        TDescriptor fd(::open(temporary.c_str(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        TDescriptor fd(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (fd.Get() < 0)
             throw TPatchError(CreateErrorText(temporary, errno));
         WriteAll(fd.Get(), text, temporary);

@@ -25,7 +25,7 @@ class TRegistryTree;
 struct TRegistryValue;
 
 class TRegistryFile final : public TSettingsStore {
-public:
+  public:
     explicit TRegistryFile(std::filesystem::path file);
     ~TRegistryFile() override;
     TRegistryFile(const TRegistryFile&) = delete;
@@ -42,12 +42,10 @@ public:
                                      const std::string& name) override;
     bool DeleteValue(TRootKey root, const std::string& key, const std::string& name) override;
 
-    std::string ReadString(TRootKey root, const std::string& key,
-                           const std::string& name) override;
+    std::string ReadString(TRootKey root, const std::string& key, const std::string& name) override;
     std::int32_t ReadInteger(TRootKey root, const std::string& key,
                              const std::string& name) override;
-    std::string ReadBinary(TRootKey root, const std::string& key,
-                           const std::string& name) override;
+    std::string ReadBinary(TRootKey root, const std::string& key, const std::string& name) override;
 
     void WriteString(TRootKey root, const std::string& key, const std::string& name,
                      const std::string& value) override;
@@ -56,10 +54,9 @@ public:
     void WriteBinary(TRootKey root, const std::string& key, const std::string& name,
                      const std::string& bytes) override;
 
-private:
+  private:
     const TRegistryTree& Current();
-    const TRegistryValue* FindValue(TRootKey root, const std::string& key,
-                                    const std::string& name);
+    const TRegistryValue* FindValue(TRootKey root, const std::string& key, const std::string& name);
     // Applies `change` to the file's present content under the lock and
     // writes the result when `change` reports a change (returns true).
     bool Change(const std::function<bool(TRegistryTree&)>& change);

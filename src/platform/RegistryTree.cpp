@@ -9,8 +9,7 @@ namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::array<std::string_view, 2> kRootNames = {"HKEY_LOCAL_MACHINE",
-                                                        "HKEY_CLASSES_ROOT"};
+constexpr std::array<std::string_view, 2> kRootNames = {"HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT"};
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 // Binary lines are wrapped as the registry editor wraps them, within 80 columns.
 constexpr std::size_t kLineWidth = 80;
@@ -358,7 +357,8 @@ TRegistryTree TRegistryTree::Parse(std::string_view text) {
             joined.pop_back();
             joined += Trim(lines[++i]);
         }
-        if (current == nullptr || joined.empty() || (joined.front() != '@' && joined.front() != '"'))
+        if (current == nullptr || joined.empty() ||
+            (joined.front() != '@' && joined.front() != '"'))
             continue;
         if (const auto value = ParseValueLine(joined))
             current->SetValue(*value);
@@ -374,8 +374,7 @@ std::string TRegistryTree::Serialize() const {
     return out;
 }
 
-const TRegistryKey* TRegistryTree::Find(TRootKey root,
-                                        const std::vector<std::string>& path) const {
+const TRegistryKey* TRegistryTree::Find(TRootKey root, const std::vector<std::string>& path) const {
     return Walk(&roots_[static_cast<std::size_t>(root)], path);
 }
 

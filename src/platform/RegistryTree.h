@@ -62,7 +62,7 @@ std::vector<std::string> SplitKeyPath(std::string_view key);
 bool IsWritableKeyName(std::string_view name);
 
 class TRegistryTree {
-public:
+  public:
     TRegistryTree();
 
     static TRegistryTree Parse(std::string_view text);
@@ -75,7 +75,7 @@ public:
     // Removes the key at `path` with everything below it; a root stays.
     bool Remove(TRootKey root, const std::vector<std::string>& path);
 
-private:
+  private:
     std::array<TRegistryKey, 2> roots_;
 };
 
