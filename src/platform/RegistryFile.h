@@ -1,6 +1,6 @@
 #pragma once
 // The settings store of this platform: one registry-export text file (see
-// RegistryTree.h for its layout).
+// RegistryText.cpp for its layout).
 //
 // Reads see the file as it is on disk now: every call reads it (it is small)
 // and parses it again when its text has changed; a missing file is an empty

@@ -1,25 +1,6 @@
 #pragma once
-// The registry held in memory, and its text form: the layout of a registry
-// export, so that a person can read and edit the file.
-//
-//   Windows Registry Editor Version 5.00    first line
-//   (blank line)                            before every key
-//   [HKEY_LOCAL_MACHINE\SOFTWARE\Tarnix]    a key: root name, then the path
-//   @="text"                                the key's default value
-//   "Name"="text"                           string, UTF-8; \\ \" \n \r \0
-//                                           stand for \ " LF CR NUL
-//   "Name"=dword:0000002a                   integer, 8 lower-case hex digits
-//   "Name"=hex:8f,c2,f5                     bytes, lower-case hex pairs; a
-//     ,\ + line end + two blanks            long list goes on in the next line
-//   ; text                                  comment (read, never written)
-//
-// Written: keys depth first, subkeys sorted by name, values in the order they
-// were first written; a key's line appears when it has values or no subkeys,
-// since a key with subkeys exists through them. LF line ends, no BOM.
-// Read: LF or CR LF, a UTF-8 BOM, blank and comment lines, any letter case in
-// root names and "dword:"/"hex:", 1 to 8 digits after "dword:". A line that
-// is not understood is passed over; the values after a key line that is not
-// understood (another root, a "[-...]" deletion) are passed over with it.
+// The registry held in memory, and its text form (RegistryText.cpp, where
+// the layout is described).
 
 #include "SettingsStore.h"
 
@@ -56,6 +37,9 @@ struct TRegistryKey {
 
 // Names compare without regard to ASCII letter case, as the registry's do.
 bool SameName(std::string_view a, std::string_view b);
+bool LessName(std::string_view a, std::string_view b);
+// "HKEY_LOCAL_MACHINE" or "HKEY_CLASSES_ROOT".
+std::string_view RootKeyName(TRootKey root);
 // The names of a backslash path, empty ones left out.
 std::vector<std::string> SplitKeyPath(std::string_view key);
 // Whether a key name fits on one line of the file.
