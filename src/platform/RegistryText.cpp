@@ -274,6 +274,8 @@ void AppendKey(std::string& out, const TRegistryKey& key, const std::string& pat
 TRegistryTree TRegistryTree::Parse(std::string_view text) {
     TRegistryTree tree;
     const std::vector<std::string_view> lines = SplitLines(text);
+    // Keys are added only at key lines, where `current` is set anew, so it
+    // never points into a list that has grown since.
     TRegistryKey* current = nullptr;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = Trim(lines[i]);
