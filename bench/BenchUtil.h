@@ -29,12 +29,17 @@ inline double Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Runs a program (no shell) with its output discarded; fails on a non-zero status.
-inline TSample RunProcess(const std::vector<std::string>& argv) {
+// Runs a program (no shell) with its output going to `output`; fails on a
+// non-zero status. The peak memory is the child's own only when this process
+// is small at the time: a child inherits its parent's peak through fork.
+inline TSample RunProcess(const std::vector<std::string>& argv,
+                          const std::string& output = "/dev/null") {
+    std::fflush(stdout);
     const double start = Now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
+        if (!std::freopen(output.c_str(), "w", stdout))
+            ::_exit(126);
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -111,8 +116,9 @@ inline std::filesystem::path BenchFolder(const std::string& name) {
 }
 
 inline void Row(const std::string& what, const TSample& s, double reference) {
-    std::printf("| %-44s | %9.1f ms | %6.2fx | %9ld KiB |\n", what.c_str(), s.seconds * 1000,
-                s.seconds / reference, s.peakKiB);
+    const std::string peak = s.peakKiB > 0 ? std::to_string(s.peakKiB) + " KiB" : "in-process";
+    std::printf("| %-44s | %9.1f ms | %6.2fx | %13s |\n", what.c_str(), s.seconds * 1000,
+                s.seconds / reference, peak.c_str());
 }
 
 inline void Header(const std::string& reference) {

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     Header("cp");
     Row("cp target", cp, cp.seconds);
     Row("tarnix -a (backup and log)", whole, cp.seconds);
-    Row("TIps::ApplyTo alone", {apply.seconds, SelfPeakKiB()}, cp.seconds);
+    Row("TIps::ApplyTo alone", apply, cp.seconds);
     fs::remove_all(dir);
     return 0;
 }

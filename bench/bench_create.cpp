@@ -1,7 +1,8 @@
 // Creating patches: "tarnix -c" for IPS and PPF and TPatch::Compare alone,
-// against "cmp -l" of the same two files (which, like the comparison, reads
-// both files whole) measured in the same run. Two pairs: many changed
-// stretches, and a few.
+// against "cmp -l" of the same two files measured in the same run. Like the
+// comparison, "cmp -l" reads both files whole and reports every difference;
+// its output goes to a file, since GNU cmp stops at the first difference
+// when it writes to /dev/null. Two pairs: many changed stretches, and a few.
 //
 //   bench_create <path to tarnix> [size in bytes] [runs]
 
@@ -32,14 +33,19 @@ void StoreFormat(const fs::path& folder, int format) {
 }
 
 void MeasurePair(const std::string& tarnix, const fs::path& dir, std::size_t stretches,
-                 const std::string& a, int runs) {
+                 std::size_t size, int runs) {
     const fs::path fileA = dir / "a.bin";
     const fs::path fileB = dir / "b.bin";
-    Write(fileA, a);
-    Write(fileB, WithChanges(a, stretches, 60, 3));
-
+    {
+        // Generated in a scope of its own, so that the children started below
+        // don't inherit this memory in their peak.
+        const std::string a = RandomBytes(size, 1);
+        Write(fileA, a);
+        Write(fileB, WithChanges(a, stretches, 60, 3));
+    }
     const TSample cmp = Median(runs, [&] {
-        return RunProcess({"cmp", "-l", fileA.string(), fileB.string()});
+        return RunProcess({"cmp", "-l", fileA.string(), fileB.string()},
+                          (dir / "cmp.out").string());
     });
     std::size_t items = 0;
     const TSample compare = Median(runs, [&] {
@@ -56,11 +62,11 @@ void MeasurePair(const std::string& tarnix, const fs::path& dir, std::size_t str
             return RunProcess({tarnix, "-c", fileA.string(), fileB.string(), (dir / "out").string()});
         });
     }
-    std::printf("\nCreate: two %zu-byte files, %zu changed stretches (%zu items)\n\n", a.size(),
+    std::printf("\nCreate: two %zu-byte files, %zu changed stretches (%zu items)\n\n", size,
                 stretches, items);
     Header("cmp -l");
     Row("cmp -l", cmp, cmp.seconds);
-    Row("TPatch::Compare alone", {compare.seconds, SelfPeakKiB()}, cmp.seconds);
+    Row("TPatch::Compare alone", compare, cmp.seconds);
     Row("tarnix -c (IPS)", create[0], cmp.seconds);
     Row("tarnix -c (PPF)", create[1], cmp.seconds);
 }
@@ -76,9 +82,8 @@ int main(int argc, char** argv) {
     const std::size_t size = argc > 2 ? std::stoul(argv[2]) : 16777215;
     const int runs = argc > 3 ? std::stoi(argv[3]) : 5;
     const fs::path dir = BenchFolder("create");
-    const std::string a = RandomBytes(size, 1);
-    MeasurePair(tarnix, dir, 20000, a, runs);
-    MeasurePair(tarnix, dir, 10, a, runs);
+    MeasurePair(tarnix, dir, 20000, size, runs);
+    MeasurePair(tarnix, dir, 10, size, runs);
     fs::remove_all(dir);
     return 0;
 }
