@@ -1,10 +1,9 @@
 #include "unitChecksum.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "DigestPipeline.h"
+#include "TextCase.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
@@ -12,12 +11,6 @@ namespace tarnix {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string Crc32Hex(std::uint32_t crc) {
     return BytesToHex(IntToBytes(crc, 4, false));
@@ -49,8 +42,8 @@ TDigestValues DigestFile(const fs::path& name, unsigned kinds, bool sample) {
 
 TFileDigests GetFileDigests(const fs::path& name) {
     const TDigestValues values = DigestFile(name, kDigestAll, true);
-    return {LowerCase(Crc32Hex(values.Crc32)), LowerCase(DigestHex(values.Md5)),
-            LowerCase(DigestHex(values.Sha1))};
+    return {AsciiLowerCase(Crc32Hex(values.Crc32)), AsciiLowerCase(DigestHex(values.Md5)),
+            AsciiLowerCase(DigestHex(values.Sha1))};
 }
 
 std::string FileCrc32Hex(const fs::path& name) {
@@ -58,7 +51,7 @@ std::string FileCrc32Hex(const fs::path& name) {
 }
 
 std::string FileMd5Hex(const fs::path& name) {
-    return LowerCase(DigestHex(DigestFile(name, kDigestMd5, false).Md5));
+    return AsciiLowerCase(DigestHex(DigestFile(name, kDigestMd5, false).Md5));
 }
 
 std::string FileSha1Hex(const fs::path& name) {
