@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "DigestPipeline.h"
 #include "PatchError.h"
 #include "TempDir.h"
 #include "unitChecksum.h"
@@ -171,6 +172,24 @@ TEST(Checksum, UnreadableAndOversizedFilesAreRefusedNamingThem) {
         ADD_FAILURE() << "digested a missing file";
     } catch (const TPatchError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Cannot open file", 0), 0u) << error.what();
+    }
+}
+
+// A file that shrinks while it is read: the reading thread's error reaches the
+// caller, on one thread or two.
+TEST(Checksum, FileEndingBeforeItsStretchesIsAnError) {
+    test::TTempDir dir;
+    const fs::path name = dir.Write("short.bin", Noise(3 * kMiB, 3));
+    for (const unsigned kinds : {unsigned{kDigestAll}, unsigned{kDigestCrc32}}) {
+        TFileStream file(name, TFileStream::TMode::Read);
+        try {
+            DigestSegments(file, {{0, 2 * kMiB, {}}, {2 * kMiB, 2 * kMiB, {}}}, kinds);
+            ADD_FAILURE() << "digested past the end";
+        } catch (const TPatchError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "The file \"" + name.string() +
+                          "\" changed its length while its digests were being computed");
+        }
     }
 }
 
