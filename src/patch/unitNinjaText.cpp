@@ -1,0 +1,139 @@
+// Layout of a text NINJA body, one line each:
+//
+//   raw <crc32> <md5> <sha1>     digest line; "raw" in any letter case
+//   <offset> <data>              one item line per item, both lower-case
+//                                hexadecimal, the data two digits a byte
+//   # anything                   comment, skipped when reading
+//
+// Lines end in LF when written; LF, CR and CR LF are read. The text ends at
+// its first zero byte. Fields are split as SplitText splits them at blanks.
+// The plain encoding is read as text from the file's start, so its header
+// ("NINJA1T" and the header's line feed) is the first line, skipped. A line
+// of other than two fields is an empty item: offset 0, size 0, no data.
+
+#include "NinjaBody.h"
+#include "TextCase.h"
+
+namespace tarnix {
+
+namespace {
+
+// The lines of a text, the way a string list takes them: a line break at the
+// very end starts no further line.
+class TLineReader {
+  public:
+    explicit TLineReader(std::string_view text) : text_(text) {}
+
+    std::optional<std::string_view> Next() {
+        if (pos_ >= text_.size())
+            return std::nullopt;
+        const std::size_t end = text_.find_first_of("\r\n", pos_);
+        const std::string_view line = text_.substr(pos_, end - pos_);
+        if (end == std::string_view::npos)
+            pos_ = text_.size();
+        else if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
+            pos_ = end + 2;
+        else
+            pos_ = end + 1;
+        return line;
+    }
+
+    // The next line that is not a comment.
+    std::optional<std::string_view> NextBodyLine() {
+        std::optional<std::string_view> line;
+        do
+            line = Next();
+        while (line && line->starts_with('#'));
+        return line;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+[[noreturn]] void RaiseListIndex(std::size_t index) {
+    throw TPatchError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+TFileDigests ParseDigestLine(std::string_view line) {
+    const std::vector<std::string> fields = SplitText(line, ' ');
+    if (fields.empty())
+        RaiseListIndex(0);
+    if (AsciiLowerCase(fields[0]) != "raw")
+        RaisePatchMessage(9);
+    if (fields.size() < 4)
+        RaiseListIndex(fields.size());
+    return StoredDigests(fields[1], fields[2], fields[3]);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Hexadecimal digits only, at most eight of them after any leading zeros.
+std::uint32_t ParseOffset(const std::string& field) {
+    std::uint64_t value = 0;
+    for (const char c : field) {
+        const int digit = HexValue(c);
+        if (digit < 0)
+            RaiseConvertError("$" + field);
+        value = value * 16 + static_cast<unsigned>(digit);
+        if (value > 0xFFFFFFFF)
+            RaiseConvertError("$" + field);
+    }
+    if (field.empty())
+        RaiseConvertError("$");
+    return static_cast<std::uint32_t>(value);
+}
+
+TPatchItem ParseItemLine(std::string_view line) {
+    const std::vector<std::string> fields = SplitText(line, ' ');
+    if (fields.size() != 2)
+        return {};
+    TPatchItem item;
+    item.Offset = ParseOffset(fields[0]);
+    item.Data = HexToBytes(fields[1]);
+    item.Size = static_cast<std::uint32_t>(item.Data.size());
+    return item;
+}
+
+std::string OffsetHex(std::uint32_t offset) {
+    std::string hex = AsciiLowerCase(BytesToHex(IntToBytes(offset, 4, false)));
+    const std::size_t first = hex.find_first_not_of('0');
+    return first == std::string::npos ? "0" : hex.substr(first);
+}
+
+} // namespace
+
+void ParseNinjaText(std::string_view text, bool skipHeader, TNinjaContent& content) {
+    TLineReader lines(text.substr(0, text.find('\0')));
+    if (skipHeader)
+        lines.Next();
+    const std::optional<std::string_view> digestLine = lines.NextBodyLine();
+    if (!digestLine)
+        return;
+    content.Digests = ParseDigestLine(*digestLine);
+    while (const std::optional<std::string_view> line = lines.NextBodyLine())
+        AddNinjaItem(content.Items, ParseItemLine(*line));
+}
+
+TBytes BuildNinjaText(const TNinja& patch) {
+    TBytes body = "raw " + AsciiLowerCase(patch.Crc32) + " " + AsciiLowerCase(patch.Md5) + " " +
+                  AsciiLowerCase(patch.Sha1) + "\n";
+    for (const TPatchItem& item : patch.Items) {
+        body += OffsetHex(item.Offset);
+        body += ' ';
+        body += AsciiLowerCase(BytesToHex(item.Data));
+        body += '\n';
+    }
+    return body;
+}
+
+} // namespace tarnix
