@@ -4,6 +4,7 @@
 
 #include "Files.h"
 #include "unitIPS.h"
+#include "unitNinja.h"
 #include "unitPPF.h"
 
 namespace tarnix {
@@ -29,10 +30,6 @@ void LoadAndApply(const std::string& patch, const std::string& target,
     TFormat format;
     format.LoadFromFile(patch);
     format.ApplyTo(target, log);
-}
-
-[[noreturn]] void RaiseNotBuilt(const char* what) {
-    throw TPatchError(std::string(what) + " patches are not supported by this version yet");
 }
 
 } // namespace
@@ -65,7 +62,8 @@ void ApplyPatch(const TApplyInputs& inputs, TReporter& reporter) {
         RaisePatchMessage(11);
     switch (*format) {
     case TPatchFormat::Ninja:
-        RaiseNotBuilt("NINJA (.rup)");
+        LoadAndApply<TNinja>(inputs.Patch, inputs.Target, log);
+        break;
     case TPatchFormat::Ppf:
         LoadAndApply<TPpf>(inputs.Patch, inputs.Target, log);
         break;

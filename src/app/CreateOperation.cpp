@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "Operations.h"
 #include "unitIPS.h"
+#include "unitNinja.h"
 #include "unitPPF.h"
 
 namespace tarnix {
@@ -21,8 +22,14 @@ template <class TFormat> void CompareAndSave(const TCreateInputs& inputs, bool r
     format.SaveToFile(inputs.Output);
 }
 
-[[noreturn]] void RaiseNotBuilt(const char* what) {
-    throw TPatchError(std::string(what) + " patches are not supported by this version yet");
+// NINJA patches carry the unpatched file's digests and never hold runs.
+void CompareAndSaveNinja(const TCreateInputs& inputs) {
+    TNinja ninja;
+    ninja.SetDigests(GetFileDigests(inputs.Unpatched));
+    ninja.Compare(inputs.Unpatched, inputs.Patched, false);
+    if (ninja.Count() == 0)
+        RaisePatchMessage(14);
+    ninja.SaveToFile(inputs.Output, inputs.FormatIndex);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -67,7 +74,8 @@ void CreatePatch(const TCreateInputs& inputs, TReporter& reporter) {
     case 3:
     case 4:
     case 5:
-        RaiseNotBuilt("NINJA (.rup)");
+        CompareAndSaveNinja(inputs);
+        break;
     default:
         throw TPatchError("Unknown patch format " + std::to_string(inputs.FormatIndex));
     }

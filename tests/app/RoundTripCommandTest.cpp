@@ -43,8 +43,30 @@ TEST_P(CommandRoundTrip, CreateThenApplyGivesThePatchedFile) {
     EXPECT_EQ(test::ReadFile(dir / "target.bak"), a);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CommandRoundTrip, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Formats, CommandRoundTrip, ::testing::Range(0, kCreateFormatCount),
                          [](const auto& p) { return std::string(kCreateFormats[p.param].Extension + 1) + std::to_string(p.param); });
+
+} // namespace
+} // namespace tarnix
+
+namespace tarnix {
+namespace {
+
+TEST(CommandRoundTrip, NinjaPatchRefusesAnotherFileAndLeavesItAsItWas) {
+    test::TTempDir dir;
+    TRegistryFile settings(dir / "registry.reg");
+    settings.WriteInteger(TRootKey::LocalMachine, kSettingsKey, "Format", 3);
+    const auto a = dir.Write("a.bin", "the unpatched file");
+    const auto b = dir.Write("b.bin", "the patched file!!");
+    const auto other = dir.Write("other.bin", "some other file...");
+    std::ostringstream out, err;
+    TConsoleReporter reporter(out, err);
+    ASSERT_EQ(RunCommandLine({"-c", a, b, dir / "fix.bin"}, reporter, settings), 0);
+    EXPECT_EQ(RunCommandLine({"-a", other, dir / "fix.rup"}, reporter, settings), 1);
+    EXPECT_EQ(err.str(), "The file to patch has an invalid checksum.\n");
+    EXPECT_EQ(test::ReadFile(other), "some other file...");
+    EXPECT_FALSE(fs::exists(dir / "other.log"));
+}
 
 } // namespace
 } // namespace tarnix
