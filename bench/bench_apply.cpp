@@ -25,8 +25,8 @@ TIps MakePatch(std::size_t size, std::size_t records) {
         auto offset = static_cast<std::uint32_t>(i * step);
         if (offset == kEofOffset)
             --offset;
-        ips.Items.push_back({offset, length, RandomBytes(length + 3, offset).substr(0, length),
-                             false});
+        ips.Items.push_back(
+            {offset, length, RandomBytes(length + 3, offset).substr(0, length), false});
     }
     return ips;
 }
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     });
     clean();
 
-    std::printf("\nApply: %zu-byte target, IPS patch of %zu records (%ju bytes)\n\n", size,
-                records, static_cast<std::uintmax_t>(fs::file_size(patchFile)));
+    std::printf("\nApply: %zu-byte target, IPS patch of %zu records (%ju bytes)\n\n", size, records,
+                static_cast<std::uintmax_t>(fs::file_size(patchFile)));
     Header("cp");
     Row("cp target", cp, cp.seconds);
     Row("tarnix -a (backup and log)", whole, cp.seconds);

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void Write(const fs::path& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Points the program's settings at `folder` and stores the create format.
@@ -59,7 +60,8 @@ void MeasurePair(const std::string& tarnix, const fs::path& dir, std::size_t str
     for (int format : {0, 1}) {
         StoreFormat(dir / "config", format);
         create[format] = Median(runs, [&] {
-            return RunProcess({tarnix, "-c", fileA.string(), fileB.string(), (dir / "out").string()});
+            return RunProcess(
+                {tarnix, "-c", fileA.string(), fileB.string(), (dir / "out").string()});
         });
     }
     std::printf("\nCreate: two %zu-byte files, %zu changed stretches (%zu items)\n\n", size,

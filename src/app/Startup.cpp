@@ -27,8 +27,8 @@ std::string Argument(const std::vector<std::string>& arguments, std::size_t inde
 
 TStartupServices TStartupServices::System() {
     std::error_code ec;
-    return {OwnExecutablePath(), fs::current_path(ec), CopyFileTo, StartProgram, DeleteFileAt,
-            SleepMilliseconds};
+    return {OwnExecutablePath(), fs::current_path(ec), CopyFileTo,
+            StartProgram,        DeleteFileAt,         SleepMilliseconds};
 }
 
 bool IsLeftoverUpdate(const fs::path& name, const fs::path& currentFolder) {
@@ -46,8 +46,8 @@ bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter
         const fs::path canonical = services.CurrentFolder / kCanonicalName;
         services.Copy(services.OwnPath, canonical, true);
         std::error_code ec;
-        fs::permissions(canonical, fs::perms::owner_exec | fs::perms::group_exec |
-                                       fs::perms::others_exec,
+        fs::permissions(canonical,
+                        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                         fs::perm_options::add, ec);
         services.Start(canonical.string(), {"-delete", services.OwnPath.string()});
         return false;

@@ -30,6 +30,8 @@ bool TByteReader::StartsWith(std::string_view text) const {
     return bytes_.substr(pos_).starts_with(text);
 }
 
-void TByteReader::Fail() const { RaisePatchMessage(failCode_); }
+void TByteReader::Fail() const {
+    RaisePatchMessage(failCode_);
+}
 
 } // namespace tarnix

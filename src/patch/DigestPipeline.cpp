@@ -29,7 +29,7 @@ namespace {
 }
 
 class TEvpDigest {
-  public:
+public:
     explicit TEvpDigest(const EVP_MD* md) : ctx_(EVP_MD_CTX_new()) {
         if (!ctx_ || EVP_DigestInit_ex(ctx_, md, nullptr) != 1)
             RaiseDigestFailure();
@@ -48,13 +48,13 @@ class TEvpDigest {
             RaiseDigestFailure();
     }
 
-  private:
+private:
     EVP_MD_CTX* ctx_;
 };
 
 // The digests that one thread runs over every piece.
 class TDigestLane {
-  public:
+public:
     explicit TDigestLane(unsigned kinds) : kinds_(kinds) {
         if (kinds & kDigestMd5)
             md5_.emplace(EVP_md5());
@@ -80,7 +80,7 @@ class TDigestLane {
             sha1_->Final(values.Sha1);
     }
 
-  private:
+private:
     unsigned kinds_;
     uLong crc_ = crc32_z(0, nullptr, 0);
     std::optional<TEvpDigest> md5_;
@@ -89,7 +89,7 @@ class TDigestLane {
 
 // Walks the segments and hands out their bytes a piece at a time.
 class TPieceSource {
-  public:
+public:
     TPieceSource(TFileStream& file, const std::vector<TDigestSegment>& segments)
         : file_(file), segments_(segments) {}
 
@@ -120,7 +120,7 @@ class TPieceSource {
         return 0;
     }
 
-  private:
+private:
     TFileStream& file_;
     const std::vector<TDigestSegment>& segments_;
     std::size_t index_ = 0;
@@ -131,7 +131,7 @@ class TPieceSource {
 // in slot k % kDigestSlots; the reader refills a slot only after the caller
 // has released the piece that was in it.
 class TPieceRing {
-  public:
+public:
     TPieceRing() {
         for (auto& slot : slots_)
             slot = std::make_unique<char[]>(kDigestPiece);
@@ -189,7 +189,7 @@ class TPieceRing {
 
     std::exception_ptr Error() const { return error_; }
 
-  private:
+private:
     std::array<std::unique_ptr<char[]>, kDigestSlots> slots_;
     std::array<std::size_t, kDigestSlots> lengths_{};
     std::mutex mutex_;
@@ -221,7 +221,7 @@ void ReadAndDigest(TPieceSource& source, TPieceRing& ring, TDigestLane& lane) {
 
 // Stops and joins the reading thread however the caller leaves.
 class TJoinGuard {
-  public:
+public:
     TJoinGuard(TPieceRing& ring, std::thread& thread) : ring_(ring), thread_(thread) {}
     ~TJoinGuard() {
         ring_.Stop();
@@ -230,7 +230,7 @@ class TJoinGuard {
     TJoinGuard(const TJoinGuard&) = delete;
     TJoinGuard& operator=(const TJoinGuard&) = delete;
 
-  private:
+private:
     TPieceRing& ring_;
     std::thread& thread_;
 };

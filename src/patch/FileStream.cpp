@@ -9,7 +9,9 @@ namespace tarnix {
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 std::string Quoted(const std::string& format, const std::filesystem::path& name, int error) {
     return format + " \"" + name.string() + "\". " + Reason(error);
@@ -116,7 +118,9 @@ void TFileStream::Close() {
         throw TPatchError(WriteErrorText(name_, flushed ? errno : error));
 }
 
-void TFileStream::RaiseWriteError() const { throw TPatchError(WriteErrorText(name_, errno)); }
+void TFileStream::RaiseWriteError() const {
+    throw TPatchError(WriteErrorText(name_, errno));
+}
 
 void TFileStream::RaiseReadError() const {
     throw TPatchError("Cannot read file \"" + name_.string() + "\". " + Reason(errno));

@@ -40,7 +40,7 @@ std::string ZlibText(int code) {
 }
 
 class TInflater {
-  public:
+public:
     TInflater() {
         if (const int code = inflateInit(&stream_); code != Z_OK)
             RaiseZlib(code);
@@ -51,7 +51,7 @@ class TInflater {
 
     z_stream& Stream() { return stream_; }
 
-  private:
+private:
     z_stream stream_{};
 };
 

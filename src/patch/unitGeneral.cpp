@@ -34,8 +34,7 @@ std::string PatchMessage(unsigned code, const std::vector<std::string>& argument
     case 11:
         return "An invalid patch filename extension has been detected";
     case 12:
-        return "The original file '" + argument +
-               "' is too large please use another patch format.";
+        return "The original file '" + argument + "' is too large please use another patch format.";
     case 13:
         return "The two comparing files are different sizes";
     case 14:
@@ -150,9 +149,13 @@ bool BackupFile(const fs::path& name) {
 
 // ---------------------------------------------------------------- streams
 
-TBytes ReadChunk(TFileStream& stream, std::size_t n) { return stream.Read(n); }
+TBytes ReadChunk(TFileStream& stream, std::size_t n) {
+    return stream.Read(n);
+}
 
-void WriteChunk(TFileStream& stream, std::string_view bytes) { stream.Write(bytes); }
+void WriteChunk(TFileStream& stream, std::string_view bytes) {
+    stream.Write(bytes);
+}
 
 std::uint32_t FileSizeOf(const fs::path& name) {
     std::error_code ec;

@@ -27,15 +27,15 @@ TPatchItem MakeItem(const char* b, std::size_t s, std::size_t e, std::uint64_t s
     TPatchItem item;
     item.Offset = static_cast<std::uint32_t>(start + s);
     item.Size = static_cast<std::uint32_t>(n);
-    const bool isRun = rle && n >= 3 &&
-                       std::all_of(b + s, b + e + 1, [&](char c) { return c == b[s]; });
+    const bool isRun =
+        rle && n >= 3 && std::all_of(b + s, b + e + 1, [&](char c) { return c == b[s]; });
     item.Rle = isRun;
     item.Data = isRun ? TBytes(1, b[s]) : TBytes(b + s, n);
     return item;
 }
 
-void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start,
-                  bool rle, std::vector<TPatchItem>& items) {
+void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start, bool rle,
+                  std::vector<TPatchItem>& items) {
     if (std::memcmp(a, b, length) == 0)
         return;
     bool open = false;
@@ -71,7 +71,8 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
     const auto a = std::make_unique<char[]>(kReadPiece);
     const auto b = std::make_unique<char[]>(kReadPiece);
     for (std::uint64_t pos = 0; pos < size;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - pos));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - pos));
         if (fileA.ReadInto(a.get(), want) != want)
             RaiseChanged(unpatched);
         if (fileB.ReadInto(b.get(), want) != want)

@@ -84,7 +84,8 @@ public:
         std::uint64_t from = windowStart + kWindow;
         std::uint64_t to = windowStart;
         for (const TPiece* p = first; p != last; ++p) {
-            from = std::min<std::uint64_t>(from, std::max<std::uint64_t>(items[p->item].Offset, windowStart));
+            from = std::min<std::uint64_t>(
+                from, std::max<std::uint64_t>(items[p->item].Offset, windowStart));
             to = std::max<std::uint64_t>(to, std::min(items[p->item].End(), windowStart + kWindow));
         }
         const auto length = static_cast<std::size_t>(to - from);

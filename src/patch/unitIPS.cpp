@@ -83,7 +83,9 @@ TBytes TIps::Serialize(const std::vector<TPatchItem>& items) {
     return bytes;
 }
 
-void TIps::LoadFromFile(const std::filesystem::path& name) { Items = Parse(ReadWholeFile(name)); }
+void TIps::LoadFromFile(const std::filesystem::path& name) {
+    Items = Parse(ReadWholeFile(name));
+}
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {
     WriteWholeFile(name, Serialize(Items));

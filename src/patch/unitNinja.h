@@ -35,7 +35,7 @@ struct TNinjaContent {
 };
 
 class TNinja : public TPatch {
-  public:
+public:
     // Texts hold at most 1, 2, 8, 32 and 40 characters; longer ones are cut.
     std::string Version;
     std::string Encoding;

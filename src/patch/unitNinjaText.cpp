@@ -21,7 +21,7 @@ namespace {
 // The lines of a text, the way a string list takes them: a line break at the
 // very end starts no further line.
 class TLineReader {
-  public:
+public:
     explicit TLineReader(std::string_view text) : text_(text) {}
 
     std::optional<std::string_view> Next() {
@@ -47,7 +47,7 @@ class TLineReader {
         return line;
     }
 
-  private:
+private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

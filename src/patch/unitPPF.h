@@ -13,7 +13,7 @@
 namespace tarnix {
 
 class TPpf : public TPatch {
-  public:
+public:
     // The loaded file's description, without surrounding blanks and control
     // characters; at most 50 bytes.
     std::string Description;

@@ -29,10 +29,9 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
     // The started program outlives us; nobody waits for it.
     std::signal(SIGCHLD, SIG_IGN);
     pid_t pid = 0;
-    const int result = search ? ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr,
-                                               argv.data(), environ)
-                              : ::posix_spawn(&pid, program.c_str(), nullptr, nullptr,
-                                              argv.data(), environ);
+    const int result =
+        search ? ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+               : ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     return result == 0;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // A file descriptor closed by its destructor.
 class TDescriptor {
-  public:
+public:
     explicit TDescriptor(int fd) : fd_(fd) {}
     ~TDescriptor() {
         if (fd_ >= 0)
@@ -37,7 +37,7 @@ class TDescriptor {
         return result == 0 ? 0 : errno;
     }
 
-  private:
+private:
     int fd_;
 };
 
@@ -82,7 +82,7 @@ void MakeFolder(const fs::path& folder) {
 // Holds an exclusive lock on `file` for its lifetime; the lock file itself
 // stays, since removing it would let two writers lock different files.
 class TExclusiveLock {
-  public:
+public:
     explicit TExclusiveLock(const fs::path& file)
         : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (fd_.Get() < 0)
@@ -93,7 +93,7 @@ class TExclusiveLock {
         }
     }
 
-  private:
+private:
     TDescriptor fd_;
 };
 

@@ -25,7 +25,7 @@ class TRegistryTree;
 struct TRegistryValue;
 
 class TRegistryFile final : public TSettingsStore {
-  public:
+public:
     explicit TRegistryFile(std::filesystem::path file);
     ~TRegistryFile() override;
     TRegistryFile(const TRegistryFile&) = delete;
@@ -54,7 +54,7 @@ class TRegistryFile final : public TSettingsStore {
     void WriteBinary(TRootKey root, const std::string& key, const std::string& name,
                      const std::string& bytes) override;
 
-  private:
+private:
     const TRegistryTree& Current();
     const TRegistryValue* FindValue(TRootKey root, const std::string& key, const std::string& name);
     // Applies `change` to the file's present content under the lock and

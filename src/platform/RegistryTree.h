@@ -46,7 +46,7 @@ std::vector<std::string> SplitKeyPath(std::string_view key);
 bool IsWritableKeyName(std::string_view name);
 
 class TRegistryTree {
-  public:
+public:
     TRegistryTree();
 
     static TRegistryTree Parse(std::string_view text);
@@ -59,7 +59,7 @@ class TRegistryTree {
     // Removes the key at `path` with everything below it; a root stays.
     bool Remove(TRootKey root, const std::vector<std::string>& path);
 
-  private:
+private:
     std::array<TRegistryKey, 2> roots_;
 };
 

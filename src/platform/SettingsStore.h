@@ -30,7 +30,7 @@ enum class TValueKind {
 };
 
 class TSettingsStore {
-  public:
+public:
     virtual ~TSettingsStore() = default;
 
     virtual bool KeyExists(TRootKey root, const std::string& key) = 0;

@@ -120,9 +120,12 @@ TEST(ApplyCommand, ExtensionTable) {
         std::string name;
         std::optional<TPatchFormat> format;
     } cases[] = {
-        {"x.IPS", TPatchFormat::Ips}, {"dir/x.ppf", TPatchFormat::Ppf},
-        {"x.Rup", TPatchFormat::Ninja}, {"x.ips.bak", std::nullopt},
-        {"x", std::nullopt}, {"x.", std::nullopt},
+        {"x.IPS", TPatchFormat::Ips},
+        {"dir/x.ppf", TPatchFormat::Ppf},
+        {"x.Rup", TPatchFormat::Ninja},
+        {"x.ips.bak", std::nullopt},
+        {"x", std::nullopt},
+        {"x.", std::nullopt},
         {"my.patches/x", std::nullopt},
     };
     for (const auto& c : cases)

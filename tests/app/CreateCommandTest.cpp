@@ -54,8 +54,8 @@ TEST_F(CreateCommandTest, StoredFormatChoosesTheExtension) {
     const struct {
         std::optional<int> stored;
         std::string written;
-    } cases[] = {{std::nullopt, "out.ips"}, {9, "out.ips"}, {-1, "out.ips"},
-                 {0, "out.ips"},          {1, "out.ppf"}};
+    } cases[] = {
+        {std::nullopt, "out.ips"}, {9, "out.ips"}, {-1, "out.ips"}, {0, "out.ips"}, {1, "out.ppf"}};
     for (const auto& c : cases) {
         if (c.stored)
             StoreFormat(*c.stored);
@@ -100,15 +100,27 @@ TEST_P(CreateFailureTest, ReportsAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateFailureTest,
     ::testing::Values(
-        TCreateFailCase{"Match", "same", "same", {"-c", "$/a.bin", "$/b.bin", "$/out"},
+        TCreateFailCase{"Match",
+                        "same",
+                        "same",
+                        {"-c", "$/a.bin", "$/b.bin", "$/out"},
                         "The two comparing files match."},
-        TCreateFailCase{"Sizes", "short", "longer", {"-c", "$/a.bin", "$/b.bin", "$/out"},
+        TCreateFailCase{"Sizes",
+                        "short",
+                        "longer",
+                        {"-c", "$/a.bin", "$/b.bin", "$/out"},
                         "The two comparing files are different sizes."},
-        TCreateFailCase{"NoArguments", "a", "b", {"-c"},
-                        "Can't locate the unpatched file 'unknown'"},
-        TCreateFailCase{"MissingUnpatchedFirst", "a", "b", {"-c", "$/x", "$/y", "$/out"},
+        TCreateFailCase{
+            "NoArguments", "a", "b", {"-c"}, "Can't locate the unpatched file 'unknown'"},
+        TCreateFailCase{"MissingUnpatchedFirst",
+                        "a",
+                        "b",
+                        {"-c", "$/x", "$/y", "$/out"},
                         "Can't locate the unpatched file '$/x'"},
-        TCreateFailCase{"MissingPatched", "a", "b", {"-c", "$/a.bin", "$/y", "$/out"},
+        TCreateFailCase{"MissingPatched",
+                        "a",
+                        "b",
+                        {"-c", "$/a.bin", "$/y", "$/out"},
                         "Can't locate the patched file '$/y'"}),
     [](const auto& p) { return p.param.name; });
 
@@ -125,9 +137,8 @@ TEST(CreatePatch, IpsSizeLimitAndNoOverwriteOfInputs) {
         CreatePatch({big, bigPatched, dir / "out.ips", 0, true}, reporter);
         FAIL() << "no error";
     } catch (const TPatchError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "The original file '" + big.string() +
-                      "' is too large please use another patch format.");
+        EXPECT_EQ(std::string(error.what()), "The original file '" + big.string() +
+                                                 "' is too large please use another patch format.");
     }
     fs::resize_file(big, 0xFFFFFF);
     fs::resize_file(bigPatched, 0xFFFFFF);
@@ -153,8 +164,8 @@ TEST(OutputName, TakesTheFormatsExtension) {
         int format;
         std::string result;
     } cases[] = {
-        {"/p/out.bin", 0, "/p/out.ips"}, {"/p/out.bin", 1, "/p/out.ppf"},
-        {"/p/out.ips", 4, "/p/out.rup"}, {"/p/out", 0, "/p/out.ips"},
+        {"/p/out.bin", 0, "/p/out.ips"},       {"/p/out.bin", 1, "/p/out.ppf"},
+        {"/p/out.ips", 4, "/p/out.rup"},       {"/p/out", 0, "/p/out.ips"},
         {"/p/v1.2/out", 0, "/p/v1.2/out.ips"}, {"", 2, ""},
         {"out.tar.gz", 5, "out.tar.rup"},
     };

@@ -44,7 +44,10 @@ TEST_P(CommandRoundTrip, CreateThenApplyGivesThePatchedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CommandRoundTrip, ::testing::Range(0, kCreateFormatCount),
-                         [](const auto& p) { return std::string(kCreateFormats[p.param].Extension + 1) + std::to_string(p.param); });
+                         [](const auto& p) {
+                             return std::string(kCreateFormats[p.param].Extension + 1) +
+                                    std::to_string(p.param);
+                         });
 
 } // namespace
 } // namespace tarnix

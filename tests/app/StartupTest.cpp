@@ -79,7 +79,8 @@ TEST(StartupCheck, HelpShowsUsageAndEnds) {
     for (const char* argument : {"/?", "-?", "--help"}) {
         const TCheck check = Check("tarnix", {argument});
         EXPECT_FALSE(check.goOn);
-        EXPECT_EQ(check.out.rfind("Usage\t: tarnix [-ac] <files>\n\nApplying\t: tarnix  -a ", 0), 0u);
+        EXPECT_EQ(check.out.rfind("Usage\t: tarnix [-ac] <files>\n\nApplying\t: tarnix  -a ", 0),
+                  0u);
         EXPECT_NE(check.out.find("Tip: when creating patches the format used is the one selected "
                                  "in the create tab.\n"),
                   std::string::npos);

@@ -51,10 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         TApplyCase{"PastTheEndFillsZeros", "ab", {Plain(4, "c")}, std::string("ab\0\0c", 5)},
         TApplyCase{"LaterItemWins", "aaaa", {Plain(0, "bbb"), Plain(1, "c")}, "bcba"},
         TApplyCase{"EmptyRunWritesNothing", "aaaa", {RunItem(1, 0, 'z')}, "aaaa"},
-        TApplyCase{"DataLongerThanSizeIsWrittenWhole",
-                   "aaaa",
-                   {TPatchItem{0, 1, "bcd", false}},
-                   "bcda"},
+        TApplyCase{
+            "DataLongerThanSizeIsWrittenWhole", "aaaa", {TPatchItem{0, 1, "bcd", false}}, "bcda"},
         TApplyCase{"LongRun", "", {RunItem(0, 200000, 'r')}, std::string(200000, 'r')}),
     [](const auto& p) { return p.param.name; });
 
@@ -62,7 +60,8 @@ TEST(ApplyTo, LogHasHeaderAndOneLinePerItem) {
     test::TTempDir dir;
     const auto target = dir.Write("t.bin", "0123456789");
     TPatch patch;
-    patch.Items = {TPatchItem{1024, 3, "abc", false}, RunItem(2, 0, 'x'), TPatchItem{0, 9, "x", false}};
+    patch.Items = {TPatchItem{1024, 3, "abc", false}, RunItem(2, 0, 'x'),
+                   TPatchItem{0, 9, "x", false}};
     patch.ApplyTo(target, dir / "t.log");
     EXPECT_EQ(ReadFile(dir / "t.log"),
               kLogHeader + "POS: 1024 SIZE: 3\r\nPOS: 2 SIZE: 0\r\nPOS: 0 SIZE: 9\r\n");
@@ -83,9 +82,9 @@ TEST(ApplyTo, MissingTargetRaisesOpenErrorAndWritesNoLog) {
         patch.ApplyTo(dir / "missing.bin", dir / "missing.log");
         FAIL() << "no error";
     } catch (const TPatchError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open file \"" + (dir / "missing.bin").string() +
-                      "\". No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" +
+                                                 (dir / "missing.bin").string() +
+                                                 "\". No such file or directory");
     }
     EXPECT_FALSE(fs::exists(dir / "missing.log"));
 }
@@ -133,10 +132,8 @@ TEST(LogFileName, ReplacesTheFilesOwnExtension) {
         std::string file;
         std::string log;
     } cases[] = {
-        {"game.bin", "game.log"},
-        {"image", "image.log"},
-        {"v1.2/image", "v1.2/image.log"},
-        {"archive.tar.gz", "archive.tar.log"},
+        {"game.bin", "game.log"},         {"image", "image.log"},
+        {"v1.2/image", "v1.2/image.log"}, {"archive.tar.gz", "archive.tar.log"},
         {"notes.log", "notes.log.log"},
     };
     for (const auto& c : cases) {

@@ -109,7 +109,7 @@ TEST(Checksum, AgreesWithOneShotDigestsAcrossPieces) {
 }
 
 class ChecksumSample : public ::testing::Test {
-  protected:
+protected:
     // A file of head (20 MiB), middle and tail (10 MiB), with fixed noise in
     // head and tail.
     fs::path Make(const std::string& name, const std::string& middle) {

@@ -115,10 +115,12 @@ TEST(Compare, NoItemStartsAtTheEofOffset) {
     std::string a(kEofOffset + 16, '\0');
     std::string b = a;
     b[kEofOffset] = 'x';
-    EXPECT_EQ(CompareBytes(a, b, true), std::vector<TPatchItem>{Plain(kEofOffset - 1, std::string("\0x", 2))});
+    EXPECT_EQ(CompareBytes(a, b, true),
+              std::vector<TPatchItem>{Plain(kEofOffset - 1, std::string("\0x", 2))});
     std::string c = a;
     c.replace(kEofOffset, 4, "rrrr");
-    EXPECT_EQ(CompareBytes(a, c, true), std::vector<TPatchItem>{Plain(kEofOffset - 1, std::string("\0rrrr", 5))});
+    EXPECT_EQ(CompareBytes(a, c, true),
+              std::vector<TPatchItem>{Plain(kEofOffset - 1, std::string("\0rrrr", 5))});
     std::string d(kEofOffset + 16, 'r');
     std::string e = d;
     e.replace(kEofOffset, 4, "\0\0\0\0", 4);

@@ -19,7 +19,7 @@ std::string Varied(std::size_t n) {
 }
 
 class NinjaEncoding : public ::testing::TestWithParam<int> {
-  protected:
+protected:
     // The patch that turns `a` into `b`, made the way the create operation
     // makes it, saved in this test's encoding.
     fs::path MakePatch(const std::string& a, const std::string& b, const std::string& name) {

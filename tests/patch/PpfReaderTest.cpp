@@ -175,7 +175,7 @@ struct TPpf3Flags {
 };
 
 class PpfReader3 : public ::testing::TestWithParam<TPpf3Flags> {
-  protected:
+protected:
     std::string File(const std::vector<std::pair<std::uint64_t, std::string>>& records) const {
         std::string file = Ppf3Header(GetParam().blockCheck, GetParam().undo);
         for (const auto& [offset, data] : records)

@@ -64,7 +64,7 @@ struct TSplitCase {
 };
 
 class PpfWriterSplit : public ::testing::TestWithParam<TSplitCase> {
-  protected:
+protected:
     static constexpr std::uint32_t kOffset = 1000;
 
     TPatchItem Item() const {

@@ -41,7 +41,7 @@ int ExitStatusOf(pid_t child) {
 }
 
 class RegistryFileConcurrencyTest : public testing::Test {
-  protected:
+protected:
     std::filesystem::path File() const { return dir_ / "registry.reg"; }
 
     TTempDir dir_;

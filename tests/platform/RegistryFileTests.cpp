@@ -35,7 +35,7 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 class RegistryFileTest : public testing::Test {
-  protected:
+protected:
     // A folder that does not exist yet, so that writes must make it.
     std::filesystem::path File() const { return dir_ / "config" / "tarnix" / "registry.reg"; }
     // A store that knows the file only through the disk.
