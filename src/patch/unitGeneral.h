@@ -93,6 +93,8 @@ std::vector<std::string> SplitText(std::string_view text, char delimiter);
 // 4 GiB or more raise an error naming the file.
 std::uint32_t FileSizeOf(const std::filesystem::path& name);
 
+// The value of one hexadecimal digit (either case), or -1.
+int HexDigitValue(char c);
 TBytes HexToBytes(std::string_view hex);
 std::string BytesToHex(std::string_view bytes);
 // The bytes as one unsigned number; more than 32 significant bits fail.

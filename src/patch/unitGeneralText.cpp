@@ -12,16 +12,6 @@ bool IsSeparator(char c) {
     return code >= 1 && code <= 32;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // One field starting at `pos`: a quoted field (doubled quotes stand for one)
 // or a run up to a separator or the delimiter.
 std::string ReadField(std::string_view text, std::size_t& pos, char delimiter) {
@@ -48,6 +38,16 @@ std::string ReadField(std::string_view text, std::size_t& pos, char delimiter) {
 }
 
 } // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 std::vector<std::string> SplitText(std::string_view text, char delimiter) {
     std::vector<std::string> fields;
@@ -78,8 +78,8 @@ TBytes HexToBytes(std::string_view hex) {
     TBytes bytes;
     bytes.reserve(digits.size() / 2);
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int high = HexDigit(digits[i]);
-        const int low = HexDigit(digits[i + 1]);
+        const int high = HexDigitValue(digits[i]);
+        const int low = HexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0)
             RaiseConvertError("$" + digits.substr(i, 2));
         bytes += static_cast<char>(high * 16 + low);

@@ -67,21 +67,11 @@ TFileDigests ParseDigestLine(std::string_view line) {
     return StoredDigests(fields[1], fields[2], fields[3]);
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Hexadecimal digits only, at most eight of them after any leading zeros.
 std::uint32_t ParseOffset(const std::string& field) {
     std::uint64_t value = 0;
     for (const char c : field) {
-        const int digit = HexValue(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             RaiseConvertError("$" + field);
         value = value * 16 + static_cast<unsigned>(digit);
