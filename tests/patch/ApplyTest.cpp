@@ -1,7 +1,6 @@
 // Applying items to a file, with the log, and the backup and log names.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <random>
 
@@ -164,16 +163,13 @@ TEST(BackupFile, StaysBesideAFileInADottedFolder) {
     EXPECT_FALSE(fs::exists(dir / "v1.bak"));
 }
 
-TEST(BackupFile, FailedCopyLeavesNothing) {
-    test::TTempDir dir;
-    const auto game = dir.Write("game.bin", "data");
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool madeBackup = BackupFile(game);
-    fs::permissions(dir.Path(), fs::perms::owner_all);
-    if (::getuid() == 0)
-        GTEST_SKIP() << "root can write anywhere";
-    EXPECT_FALSE(madeBackup);
-    EXPECT_FALSE(fs::exists(dir / "game.bak"));
+TEST(BackupFile, CopyThatCannotBeMadeGivesFalseAndLeavesNothing) {
+    // Nobody, root included, can create files in /proc.
+    const fs::path file = "/proc/version";
+    if (!fs::is_regular_file(file))
+        GTEST_SKIP() << "no /proc";
+    EXPECT_FALSE(BackupFile(file));
+    EXPECT_FALSE(fs::exists("/proc/version.bak"));
 }
 
 } // namespace
