@@ -24,7 +24,7 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNIX_BENCH=ON >&2
 cmake --build build --target tarnix tarnix_bench tarnix_bench_op >&2
 
 echo "Commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown);" \
