@@ -1,0 +1,284 @@
+#include "BenchSuite.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "BenchData.h"
+
+namespace tarnix::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kIpsLimit = 0xFFFFFF;
+constexpr std::uint64_t kFewStretches = 10;
+constexpr std::uint64_t kDigestWhole = 30 * (std::uint64_t{1} << 20);
+
+enum TGroup { kApply = 1, kCreateMany, kCreateFew, kCreateNinja, kPeer, kDigests };
+
+struct TFormatInfo {
+    const char* Name;
+    const char* Extension;
+};
+// By the create operation's format index.
+constexpr TFormatInfo kFormats[] = {{"IPS", ".ips"},          {"PPF", ".ppf"},
+                                    {"NINJA binary", ".rup"}, {"NINJA binary zlib", ".rup"},
+                                    {"NINJA text", ".rup"},   {"NINJA text zlib", ".rup"}};
+constexpr int kIps = 0, kPpf = 1, kNinjaFirst = 2, kNinjaLast = 5, kNinjaPeer = 3;
+
+const std::string kCmp = "cmp -l";
+const std::string kCompare = "TPatch::Compare";
+const std::string kCp = "cp";
+const std::string kApplyTo = "TIps::ApplyTo (log on)";
+const std::string kEncode = "xdelta3 -e";
+const std::string kDecode = "xdelta3 -d";
+const std::string kTools = "md5sum, then sha1sum";
+const std::string kDigestCall = "GetFileDigests";
+const std::string kPeerGroup = "Peer: xdelta3";
+
+std::string CreateName(int format) {
+    return std::string("tarnix -c ") + kFormats[format].Name;
+}
+
+std::string ApplyName(int format) {
+    return std::string("tarnix -a ") + kFormats[format].Name;
+}
+
+// The create operation gives the output name the format's extension.
+std::string PatchName(const std::string& prefix, int format) {
+    return prefix + std::to_string(format) + kFormats[format].Extension;
+}
+
+void Progress(const std::string& text) {
+    std::cerr << "tarnix_bench: " << text << std::endl;
+}
+
+} // namespace
+
+TSuite::TSuite(std::string tarnix, std::string helper, fs::path folder)
+    : Tarnix(std::move(tarnix)), Helper(std::move(helper)), Folder(std::move(folder)) {
+    fs::create_directories(Folder / "config" / "tarnix");
+    // The children read their settings from here, never the user's own.
+    ::setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
+}
+
+void TSuite::StoreFormat(int format) const {
+    std::ofstream(Folder / "config" / "tarnix" / "registry.reg")
+        << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\n"
+        << "\"Format\"=dword:0000000" << format << "\n";
+}
+
+// Every apply starts from the unpatched file, without the backup and log of
+// the run before (which would change the backup's name).
+void TSuite::RestoreTarget() const {
+    fs::copy_file(File("a.bin"), File("target.bin"), fs::copy_options::overwrite_existing);
+    for (const char* name : {"target.bak", "target.log", "copy.bin", "result.bin"})
+        fs::remove(Folder / name);
+}
+
+TCase TSuite::CreateCase(int format, const std::string& patched, const std::string& prefix) const {
+    const std::vector<std::string> argv = {Tarnix, "-c", File("a.bin"), patched,
+                                           File(prefix + std::to_string(format))};
+    return {CreateName(format), [this, format] { StoreFormat(format); },
+            [argv] { return RunProcess({argv}); }, nullptr};
+}
+
+TCase TSuite::ApplyCase(int format) const {
+    const std::vector<std::string> argv = {Tarnix, "-a", File("target.bin"),
+                                           File(PatchName("patch-", format))};
+    return {ApplyName(format), [this] { RestoreTarget(); }, [argv] { return RunProcess({argv}); },
+            [this] { return SameContent(File("target.bin"), File("b.bin")); }};
+}
+
+TCase TSuite::HelperCase(const std::string& what, std::vector<std::string> arguments,
+                         std::string* details) const {
+    arguments.insert(arguments.begin(), Helper);
+    const std::string output = File("helper.out");
+    return {what, nullptr,
+            [arguments, output, details] { return RunHelper(arguments, output, details); },
+            nullptr};
+}
+
+void TSuite::MeasureCreate(const TScale& scale, bool manyStretches) {
+    const std::string patched = File(manyStretches ? "b.bin" : "c.bin");
+    const std::string prefix = manyStretches ? "patch-" : "few-";
+    std::string items;
+    std::vector<TCase> cases;
+    const std::vector<std::string> cmp = {"cmp", "-l", File("a.bin"), patched};
+    // GNU cmp stops at the first difference when its output is /dev/null.
+    cases.push_back({kCmp, nullptr,
+                     [cmp, this] {
+                         return RunProcess({cmp, File("cmp.out"), {0, 1}});
+                     },
+                     nullptr});
+    cases.push_back(HelperCase(kCompare, {"compare", File("a.bin"), patched}, &items));
+    for (int format = IpsFits ? kIps : kPpf; format <= (manyStretches ? kNinjaLast : kPpf);
+         ++format)
+        cases.push_back(CreateCase(format, patched, prefix));
+    if (manyStretches) {
+        const std::vector<std::string> xdelta = {
+            "xdelta3", "-e", "-f", "-s", File("a.bin"), patched, File("patch.vcdiff")};
+        cases.push_back({kEncode, nullptr, [xdelta] { return RunProcess({xdelta}); }, nullptr});
+    }
+    const TRounds rounds(std::move(cases), scale.Runs);
+
+    const int group = manyStretches ? kCreateMany : kCreateFew;
+    const std::string groupName =
+        manyStretches ? "Create (20,000 stretches per 16 MiB)" : "Create (10 stretches)";
+    const std::string stretches =
+        CountText(manyStretches ? scale.Stretches : kFewStretches) + " stretches";
+    auto patchSize = [&](const std::string& name) {
+        return "patch " + BytesText(fs::file_size(Folder / name));
+    };
+    AddRow(group, groupName, rounds, kCmp, "",
+           stretches + ", output " + BytesText(fs::file_size(File("cmp.out"))));
+    const std::string itemCount = CountText(std::stoull(items)) + " items";
+    AddRow(group, groupName, rounds, kCompare, kCmp, itemCount, 1, !manyStretches);
+    if (IpsFits)
+        AddRow(group, groupName, rounds, CreateName(kIps), kCmp, patchSize(PatchName(prefix, kIps)),
+               0, !manyStretches);
+    else
+        AddUnavailable(group, groupName, CreateName(kIps), kCmp, "IPS reaches 16 MiB - 1");
+    AddRow(group, groupName, rounds, CreateName(kPpf), kCmp, patchSize(PatchName(prefix, kPpf)), 0,
+           !manyStretches);
+    if (!manyStretches)
+        return;
+    Items = itemCount;
+
+    AddRow(kCreateNinja, "Create NINJA", rounds, kCmp, "", stretches);
+    for (int format = kNinjaFirst; format <= kNinjaLast; ++format) {
+        std::string notes;
+        if (IpsFits) {
+            char ratio[32];
+            std::snprintf(ratio, sizeof ratio, "%.2fx",
+                          rounds.MedianRatio(CreateName(format), CreateName(kIps)));
+            notes = ratio + std::string(" of tarnix -c IPS, ");
+        }
+        AddRow(kCreateNinja, "Create NINJA", rounds, CreateName(format), kCmp,
+               notes + patchSize(PatchName(prefix, format)));
+    }
+    AddRow(kPeer, kPeerGroup, rounds, kEncode, "", patchSize("patch.vcdiff"));
+    for (int format : {kPpf, kNinjaPeer})
+        AddRow(kPeer, kPeerGroup, rounds, CreateName(format), kEncode,
+               patchSize(PatchName(prefix, format)));
+}
+
+// Applies the patches that the many-stretch create group left behind.
+void TSuite::MeasureApply(const TScale& scale) {
+    std::vector<TCase> cases;
+    const std::vector<std::string> cp = {"cp", File("target.bin"), File("copy.bin")};
+    cases.push_back({kCp, [this] { RestoreTarget(); }, [cp] { return RunProcess({cp}); }, nullptr});
+    if (IpsFits) {
+        cases.push_back(ApplyCase(kIps));
+        TCase applyTo = HelperCase(
+            kApplyTo,
+            {"apply", File("target.bin"), File(PatchName("patch-", kIps)), File("target.log")},
+            nullptr);
+        applyTo.Prepare = [this] { RestoreTarget(); };
+        applyTo.Check = [this] { return SameContent(File("target.bin"), File("b.bin")); };
+        cases.push_back(applyTo);
+    }
+    for (int format = kPpf; format <= kNinjaLast; ++format)
+        cases.push_back(ApplyCase(format));
+    const std::vector<std::string> xdelta = {
+        "xdelta3", "-d", "-f", "-s", File("a.bin"), File("patch.vcdiff"), File("result.bin")};
+    cases.push_back({kDecode, [this] { RestoreTarget(); },
+                     [xdelta] { return RunProcess({xdelta}); },
+                     [this] { return SameContent(File("result.bin"), File("b.bin")); }});
+    const TRounds rounds(std::move(cases), scale.Runs);
+
+    const std::string group = "Apply (20,000 records per 16 MiB)";
+    AddRow(kApply, group, rounds, kCp, "", "copy of the target");
+    auto patchSize = [&](int format) {
+        return "patch " + BytesText(fs::file_size(File(PatchName("patch-", format))));
+    };
+    if (IpsFits) {
+        AddRow(kApply, group, rounds, ApplyName(kIps), kCp, Items + ", " + patchSize(kIps), 4);
+        AddRow(kApply, group, rounds, kApplyTo, kCp, "in place, with its log", 2);
+    } else {
+        AddUnavailable(kApply, group, ApplyName(kIps), kCp, "IPS reaches 16 MiB - 1", 4);
+        AddUnavailable(kApply, group, kApplyTo, kCp, "IPS reaches 16 MiB - 1", 2);
+    }
+    for (int format = kPpf; format <= kNinjaLast; ++format)
+        AddRow(kApply, group, rounds, ApplyName(format), kCp, patchSize(format));
+    AddRow(kPeer, kPeerGroup, rounds, kDecode, "", "writes a new file; no backup, no log");
+    for (int format : {kPpf, kNinjaPeer})
+        AddRow(kPeer, kPeerGroup, rounds, ApplyName(format), kDecode,
+               "in place, with backup and log");
+}
+
+void TSuite::MeasureScale(const TScale& scale) {
+    Size = scale.Size;
+    IpsFits = Size <= kIpsLimit;
+    Progress("writing the " + SizeName(Size) + " files");
+    WritePair(Folder / "a.bin", Folder / "b.bin", Folder / "c.bin", Size, scale.Stretches,
+              kFewStretches);
+    Progress("create at " + SizeName(Size));
+    MeasureCreate(scale, false);
+    MeasureCreate(scale, true);
+    Progress("apply at " + SizeName(Size));
+    MeasureApply(scale);
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder))
+        if (entry.path().filename() != "config")
+            fs::remove(entry.path());
+}
+
+void TSuite::MeasureDigests(std::uint64_t size, int runs) {
+    Size = size;
+    Progress("digests at " + SizeName(Size));
+    const std::string file = File("noise.bin");
+    WriteNoiseFile(file, size, 99);
+    std::vector<TCase> cases;
+    cases.push_back(
+        {kTools, nullptr,
+         [file] {
+             const TSample md5 = RunProcess({{"md5sum", file}});
+             const TSample sha1 = RunProcess({{"sha1sum", file}});
+             return TSample{md5.Seconds + sha1.Seconds, std::max(md5.PeakKiB, sha1.PeakKiB)};
+         },
+         nullptr});
+    cases.push_back(HelperCase(kDigestCall, {"digests", file}, nullptr));
+    const TRounds rounds(std::move(cases), runs);
+    AddRow(kDigests, "Digests", rounds, kTools, "", "");
+    AddRow(kDigests, "Digests", rounds, kDigestCall, kTools,
+           size > kDigestWhole ? "through the 30 MiB sample" : "whole file", 0.6);
+    fs::remove(file);
+}
+
+void TSuite::AddRow(int group, const std::string& groupName, const TRounds& rounds,
+                    const std::string& what, const std::string& reference, std::string notes,
+                    double aim, bool flatPeak) {
+    TRow row;
+    row.Group = group;
+    row.SizeBytes = Size;
+    row.GroupName = groupName;
+    row.What = what;
+    row.Runs = rounds.Runs();
+    row.Seconds = rounds.MedianSeconds(what);
+    if (!reference.empty()) {
+        row.Ratio = rounds.MedianRatio(what, reference);
+        row.Reference = reference;
+    }
+    row.Aim = aim;
+    row.FlatPeak = flatPeak;
+    row.PeakKiB = rounds.PeakKiB(what);
+    row.Notes = std::move(notes);
+    Table.push_back(std::move(row));
+}
+
+void TSuite::AddUnavailable(int group, const std::string& groupName, const std::string& what,
+                            const std::string& reference, std::string notes, double aim) {
+    TRow row;
+    row.Group = group;
+    row.SizeBytes = Size;
+    row.GroupName = groupName;
+    row.What = what;
+    row.Reference = reference;
+    row.Aim = aim;
+    row.Notes = std::move(notes);
+    Table.push_back(std::move(row));
+}
+
+} // namespace tarnix::bench
