@@ -6,34 +6,93 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "unitGeneral.h"
 
 namespace tarnix::fuzz {
 
-// Items reaching further than this are only checked, not written: growing the
-// scratch file to 16 MiB on every input would slow the fuzzer to a crawl.
+// Items reaching further than this are not written: growing the scratch
+// file to 16 MiB on every input would slow the fuzzer to a crawl.
 inline constexpr std::uint64_t kScratchReach = 1 << 16;
+inline constexpr std::size_t kScratchSize = 4096;
+inline constexpr char kScratchByte = '\x5A';
+
+// A folder of this process's own, removed when the process ends normally.
+class TScratchFolder {
+public:
+    TScratchFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("tarnix-fuzz-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~TScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 inline const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path =
-            std::filesystem::temp_directory_path() / ("tarnix-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static const TScratchFolder folder;
+    return folder.Path();
 }
 
-// Applies `patch` (any TPatch-derived class with ApplyTo) to a fresh scratch
-// target with a log, when its items stay near the start of the file.
-template <class TFormat> void ApplyToScratch(const TFormat& patch) {
+// Whether every item of `patch` stays near the start of the file, so that
+// applying it to the scratch target is cheap.
+inline bool WithinScratchReach(const TPatch& patch) {
     for (const TPatchItem& item : patch.Items)
         if (item.End() > kScratchReach)
-            return;
+            return false;
+    return true;
+}
+
+// A fresh 4 KiB scratch target, the same for every input.
+inline std::filesystem::path FreshScratchTarget() {
     const auto target = ScratchFolder() / "target.bin";
-    WriteWholeFile(target, std::string(4096, '\x5A'));
-    patch.ApplyTo(target, ScratchFolder() / "target.log");
+    WriteWholeFile(target, std::string(kScratchSize, kScratchByte));
+    return target;
+}
+
+// Whether applying `patch` must be refused: an item reaches past 4 GiB, or
+// the items write more than 4 GiB in all.
+inline bool MustBeRefused(const TPatch& patch) {
+    std::uint64_t total = 0;
+    for (const TPatchItem& item : patch.Items) {
+        if (item.End() > kMaxFileSize + 1)
+            return true;
+        total += item.End() == 0 ? 0 : item.End() - item.Offset;
+    }
+    return total > kMaxFileSize + 1;
+}
+
+// Applies `patch` (any TPatch-derived class with a const ApplyTo) to a fresh
+// scratch target with a log when its items stay near the start of the file,
+// where it must succeed. A patch that must be refused must fail before it
+// touches the target. Other patches are left alone.
+template <class TFormat> void ApplyToScratch(const TFormat& patch) {
+    const auto log = ScratchFolder() / "target.log";
+    if (WithinScratchReach(patch)) {
+        patch.ApplyTo(FreshScratchTarget(), log);
+        return;
+    }
+    if (!MustBeRefused(patch))
+        return;
+    const auto target = FreshScratchTarget();
+    try {
+        patch.ApplyTo(target, log);
+    } catch (const TPatchError&) {
+        if (ReadWholeFile(target) != std::string(kScratchSize, kScratchByte))
+            __builtin_trap();
+        return;
+    }
+    __builtin_trap();
 }
 
 } // namespace tarnix::fuzz

@@ -15,14 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const TPatchError&) {
         return 0;
     }
+    fuzz::ApplyToScratch(ips);
+    // Whatever the reader accepted, the writer writes or refuses cleanly,
+    // and what it writes reads back the same, without fail.
+    TBytes written;
     try {
-        fuzz::ApplyToScratch(ips);
-        // Whatever the reader accepted, the writer writes or refuses cleanly,
-        // and what it writes reads back the same.
-        const TBytes written = TIps::Serialize(ips.Items);
-        if (TIps::Parse(written) != ips.Items)
-            __builtin_trap();
+        written = TIps::Serialize(ips.Items);
     } catch (const TPatchError&) {
+        return 0;
     }
+    if (TIps::Parse(written) != ips.Items)
+        __builtin_trap();
     return 0;
 }

@@ -22,7 +22,6 @@ namespace tarnix {
 namespace {
 
 constexpr std::string_view kMagic = "NINJA";
-constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kCrc32Digits = 8;
 constexpr std::size_t kMd5Digits = 32;
 constexpr std::size_t kSha1Digits = 40;

@@ -1,0 +1,93 @@
+// Small hostile patches against the resource bounds: a patch file of a few
+// kilobytes or a few hundred must be refused, with a clear error, before it
+// can make the program write gigabytes or hold millions of items, and before
+// the target is touched.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "NinjaSamples.h"
+#include "PpfTestSupport.h"
+#include "unitIPS.h"
+
+namespace tarnix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ErrorOf;
+using test::Hex;
+
+std::string Repeated(std::string_view part, std::size_t times) {
+    std::string bytes;
+    bytes.reserve(part.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        bytes += part;
+    return bytes;
+}
+
+// A target that must come out of a refused apply as it went in, with no log.
+class HostilePatch : public ::testing::Test {
+protected:
+    template <class TFormat> TPatchError RefusedApply(const TFormat& patch) {
+        const TPatchError error = ErrorOf([&] { patch.ApplyTo(target_, dir_ / "t.log"); });
+        EXPECT_EQ(test::ReadFile(target_), "unchanged");
+        EXPECT_FALSE(fs::exists(dir_ / "t.log"));
+        return error;
+    }
+
+private:
+    test::TTempDir dir_;
+    fs::path target_ = dir_.Write("t.bin", "unchanged");
+};
+
+// Each record is 8 bytes and writes 65535: the runs just past 4 GiB in all
+// make a patch of half a megabyte.
+TEST_F(HostilePatch, IpsLongRunsRepeatedFarPastTheEndAreRefused) {
+    const std::size_t runs = (kMaxFileSize + 1) / 0xFFFF + 1;
+    const std::string run = Hex("FF 00 00 00 00 FF FF 72");
+    TIps ips;
+    ips.Items = TIps::Parse("PATCH" + Repeated(run, runs) + "EOF");
+    ASSERT_EQ(ips.Count(), runs);
+    EXPECT_STREQ(RefusedApply(ips).what(),
+                 "The patch would write more than 4 GiB in all, more than any file it could be "
+                 "meant for; it was not applied.");
+}
+
+// Items that reach past 4 GiB load, since the reader takes every record as it
+// is, but are refused on applying.
+TEST_F(HostilePatch, PpfItemsPastFourGiBAreRefused) {
+    using namespace test;
+    const struct {
+        const char* what;
+        std::string file;
+        std::uint32_t offset;
+    } cases[] = {
+        {"1.0 run", PpfHeader(0) + Ppf1RunRecord(0xFFFFFFF0, 255, 'r'), 0xFFFFFFF0},
+        {"1.0 record", PpfHeader(0) + Ppf1Record(0xFFFFFFFF, "ab"), 0xFFFFFFFF},
+        {"3.0 record",
+         Ppf3Header(false, true) + Ppf3Record(0xFFFFFF80, std::string(255, 'q'), true), 0xFFFFFF80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPpf ppf = TPpf::Parse(c.file);
+        ASSERT_EQ(ppf.Count(), 1u);
+        EXPECT_EQ(std::string(RefusedApply(ppf).what()),
+                  "The patch would make the file larger than 4 GiB (item at offset " +
+                      std::to_string(c.offset) + "); it was not applied.");
+    }
+}
+
+// Three zero bytes make an empty record: a few kilobytes of compressed body
+// would otherwise be millions of items.
+TEST(HostileNinja, CompressedEmptyRecordsAreBoundedByTheItemCount) {
+    const std::string records = Repeated(std::string(3, '\0'), kMaxNinjaItems + 1);
+    const std::string file = "NINJA1BZ" + test::Compress(test::BinaryBody(records));
+    EXPECT_LT(file.size(), 16384u);
+    EXPECT_EQ(std::string(ErrorOf([&] { TNinja::Parse(file); }).what()),
+              "The patch file holds more than " + std::to_string(kMaxNinjaItems) +
+                  " items, more than a NINJA patch may have");
+}
+
+} // namespace
+} // namespace tarnix
