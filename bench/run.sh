@@ -7,22 +7,8 @@ set -eu
 
 cd "$(dirname "$0")/.."
 
-packages="g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev
-          coreutils diffutils xdelta3"
-missing=""
-for package in $packages; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" != 0 ]; then
-        echo "bench/run.sh: missing packages:$missing (run as root to install them)" >&2
-        exit 1
-    fi
-    echo "Installing:$missing" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
-fi
+sh tools/install-packages.sh g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev \
+    libgtest-dev coreutils diffutils xdelta3
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNIX_BENCH=ON >&2
 cmake --build build --target tarnix tarnix_bench tarnix_bench_op >&2

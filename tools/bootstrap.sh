@@ -10,17 +10,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
-packages="g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev"
-missing=""
-for package in $packages; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
-fi
+sh tools/install-packages.sh g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
