@@ -56,12 +56,6 @@ struct TFailCase {
 
 class ApplyFailureTest : public ::testing::TestWithParam<TFailCase> {};
 
-std::string Expand(std::string text, const fs::path& dir) {
-    for (std::size_t at; (at = text.find('$')) != std::string::npos;)
-        text.replace(at, 1, dir.string());
-    return text;
-}
-
 TEST_P(ApplyFailureTest, ReportsOnStderrAndExits1) {
     test::TTempDir dir;
     dir.Write("game.bin", "0123456789");
@@ -72,11 +66,11 @@ TEST_P(ApplyFailureTest, ReportsOnStderrAndExits1) {
     fs::create_directory(dir / "folder");
     std::vector<std::string> arguments;
     for (const std::string& argument : GetParam().arguments)
-        arguments.push_back(Expand(argument, dir.Path()));
+        arguments.push_back(test::InFolder(argument, dir.Path()));
     const TRun run = RunTarnix(arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, Expand(GetParam().message, dir.Path()) + "\n");
+    EXPECT_EQ(run.err, test::InFolder(GetParam().message, dir.Path()) + "\n");
     EXPECT_EQ(fs::exists(dir / "game.bak"), GetParam().backupMade);
     EXPECT_EQ(test::ReadFile(dir / "game.bin"), "0123456789");
 }

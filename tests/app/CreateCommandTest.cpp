@@ -81,19 +81,13 @@ TEST_P(CreateFailureTest, ReportsAndWritesNothing) {
     dir.Write("a.bin", GetParam().a);
     dir.Write("b.bin", GetParam().b);
     std::vector<std::string> arguments;
-    for (std::string argument : GetParam().arguments) {
-        if (const auto at = argument.find('$'); at != std::string::npos)
-            argument.replace(at, 1, dir.Path().string());
-        arguments.push_back(argument);
-    }
+    for (const std::string& argument : GetParam().arguments)
+        arguments.push_back(test::InFolder(argument, dir.Path()));
     std::ostringstream out, err;
     TConsoleReporter reporter(out, err);
     TRegistryFile settings(dir / "registry.reg");
     EXPECT_EQ(RunCommandLine(arguments, reporter, settings), 1);
-    std::string message = GetParam().message;
-    if (const auto at = message.find('$'); at != std::string::npos)
-        message.replace(at, 1, dir.Path().string());
-    EXPECT_EQ(err.str(), message + "\n");
+    EXPECT_EQ(err.str(), test::InFolder(GetParam().message, dir.Path()) + "\n");
     EXPECT_FALSE(fs::exists(dir / "out.ips"));
 }
 

@@ -48,6 +48,12 @@ void WriteFile(const fs::path& name, std::string_view bytes) {
         throw std::runtime_error("cannot write " + name.string());
 }
 
+std::string InFolder(std::string text, const fs::path& folder) {
+    for (std::size_t at; (at = text.find('$')) != std::string::npos;)
+        text.replace(at, 1, folder.string());
+    return text;
+}
+
 std::string Hex(std::string_view text) {
     std::string bytes;
     int high = -1;

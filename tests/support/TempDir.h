@@ -25,6 +25,8 @@ private:
 
 std::string ReadFile(const std::filesystem::path& name);
 void WriteFile(const std::filesystem::path& name, std::string_view bytes);
+// `text` with every "$" replaced by `folder`, for tables of paths.
+std::string InFolder(std::string text, const std::filesystem::path& folder);
 // Bytes from a text of hexadecimal pairs, blanks allowed: "50 41 54".
 std::string Hex(std::string_view text);
 
