@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Files.h"
+#include "TextCase.h"
 #include "unitIPS.h"
 #include "unitNinja.h"
 #include "unitPPF.h"
@@ -10,19 +11,6 @@
 namespace tarnix {
 
 namespace {
-
-// The extension: from the last "." of the file's own name to the end.
-std::string ExtensionOf(const std::string& name) {
-    const std::size_t slash = name.find_last_of('/');
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return extension;
-}
 
 template <class TFormat>
 void LoadAndApply(const std::string& patch, const std::string& target,
@@ -34,8 +22,18 @@ void LoadAndApply(const std::string& patch, const std::string& target,
 
 } // namespace
 
+std::size_t ExtensionStart(const std::string& name) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash)
+               ? dot
+               : std::string::npos;
+}
+
 std::optional<TPatchFormat> FormatOfPatchName(const std::string& patchName) {
-    const std::string extension = ExtensionOf(patchName);
+    const std::size_t dot = ExtensionStart(patchName);
+    const std::string extension =
+        dot == std::string::npos ? std::string() : AsciiLowerCase(patchName.substr(dot));
     if (extension == ".rup")
         return TPatchFormat::Ninja;
     if (extension == ".ppf")

@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "Files.h"
 #include "Operations.h"
 #include "unitIPS.h"
@@ -8,15 +6,13 @@
 
 namespace tarnix {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr std::uint32_t kIpsLimit = 0xFFFFFF;
 
-template <class TFormat> void CompareAndSave(const TCreateInputs& inputs, bool rle) {
+template <class TFormat> void CompareAndSave(const TCreateInputs& inputs) {
     TFormat format;
-    format.Compare(inputs.Unpatched, inputs.Patched, rle);
+    format.Compare(inputs.Unpatched, inputs.Patched, inputs.Rle);
     if (format.Count() == 0)
         RaisePatchMessage(14);
     format.SaveToFile(inputs.Output);
@@ -32,11 +28,6 @@ void CompareAndSaveNinja(const TCreateInputs& inputs) {
     ninja.SaveToFile(inputs.Output, inputs.FormatIndex);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return fs::equivalent(a, b, ec);
-}
-
 } // namespace
 
 bool IsCreateFormat(int formatIndex) {
@@ -46,10 +37,7 @@ bool IsCreateFormat(int formatIndex) {
 std::string OutputNameForFormat(const std::string& output, int formatIndex) {
     if (output.empty() || !IsCreateFormat(formatIndex))
         return output;
-    const std::size_t slash = output.find_last_of('/');
-    const std::size_t dot = output.find_last_of('.');
-    const bool dotInName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (dotInName ? output.substr(0, dot) : output) + kCreateFormats[formatIndex].Extension;
+    return output.substr(0, ExtensionStart(output)) + kCreateFormats[formatIndex].Extension;
 }
 
 void CreatePatch(const TCreateInputs& inputs, TReporter& reporter) {
@@ -58,17 +46,17 @@ void CreatePatch(const TCreateInputs& inputs, TReporter& reporter) {
     if (!FileExists(inputs.Patched))
         RaiseMessage(PatchMessage(5, {inputs.Patched}));
     // Replacing one of the two inputs with the patch would lose that file.
-    if (SameFile(inputs.Output, inputs.Unpatched) || SameFile(inputs.Output, inputs.Patched))
+    if (IsSameFile(inputs.Output, inputs.Unpatched) || IsSameFile(inputs.Output, inputs.Patched))
         throw TPatchError("The patch file \"" + inputs.Output +
                           "\" would replace one of the files being compared; choose another name.");
     switch (inputs.FormatIndex) {
     case 0:
         if (FileSizeOf(inputs.Unpatched) > kIpsLimit)
             RaiseMessage(PatchMessage(12, {inputs.Unpatched}));
-        CompareAndSave<TIps>(inputs, inputs.Rle);
+        CompareAndSave<TIps>(inputs);
         break;
     case 1:
-        CompareAndSave<TPpf>(inputs, inputs.Rle);
+        CompareAndSave<TPpf>(inputs);
         break;
     case 2:
     case 3:

@@ -3,6 +3,7 @@
 // line share. Their inputs are plain values, filled by whichever front end
 // runs them; a failure is raised as a TPatchError with the user's text.
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@ struct TApplyInputs {
     bool Backup = true;
     bool Log = true;
 };
+
+// Where the extension of the file's own name starts (its last "."), or npos
+// when that name has none; a "." in a folder name doesn't count.
+std::size_t ExtensionStart(const std::string& name);
 
 enum class TPatchFormat { Ninja, Ppf, Ips };
 
@@ -49,7 +54,7 @@ inline constexpr TCreateFormat kCreateFormats[] = {
     {"Ninja - Text", ".rup", false},
     {"Ninja - Text (GZip)", ".rup", false},
 };
-inline constexpr int kCreateFormatCount = 6;
+inline constexpr int kCreateFormatCount = static_cast<int>(std::size(kCreateFormats));
 
 bool IsCreateFormat(int formatIndex);
 

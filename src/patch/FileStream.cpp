@@ -126,6 +126,11 @@ void TFileStream::RaiseReadError() const {
     throw TPatchError("Cannot read file \"" + name_.string() + "\". " + Reason(errno));
 }
 
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
 std::string ReadWholeFile(const std::filesystem::path& name) {
     TFileStream stream(name, TFileStream::TMode::Read);
     const std::uint64_t size = stream.Size();

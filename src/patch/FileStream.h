@@ -55,6 +55,9 @@ std::string CreateErrorText(const std::filesystem::path& name, int error);
 std::string WriteErrorText(const std::filesystem::path& name, int error);
 std::string TooLargeText(const std::filesystem::path& name);
 
+// Whether the two names lead to the same file (also through links).
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The whole file as bytes; refuses files of 4 GiB or more.
 std::string ReadWholeFile(const std::filesystem::path& name);
 // Creates (or empties) `name` and writes `bytes`, checking every step.

@@ -102,11 +102,6 @@ bool IsExistingFile(const fs::path& name) {
     return fs::is_regular_file(name, ec);
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    return a == b || fs::equivalent(a, b, ec);
-}
-
 } // namespace
 
 fs::path LogFileName(const fs::path& name) {
@@ -116,7 +111,7 @@ fs::path LogFileName(const fs::path& name) {
     log.replace_extension(".log");
     // A target that is itself a ".log" file keeps its name whole, so its log
     // never overwrites it.
-    if (SameFile(log, name))
+    if (IsSameFile(log, name))
         log = fs::path(name.string() + ".log");
     return log;
 }
