@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "Operations.h"
+#include "Options.h"
 #include "Startup.h"
 
 namespace tarnix {
@@ -17,9 +17,49 @@ std::string Argument(const std::vector<std::string>& arguments, std::size_t inde
     return arguments[index];
 }
 
-// Runs one operation, turning its error into the reporter's error and the
-// exit status; this is the only place a failure becomes a status.
-template <class TOperation> int Report(TReporter& reporter, TOperation&& operation) {
+TCommandKind KindOf(const std::string& first) {
+    struct TName {
+        const char* Text;
+        TCommandKind Kind;
+    };
+    static constexpr TName kNames[] = {
+        {"-a", TCommandKind::Apply},       {"/a", TCommandKind::Apply},
+        {"-c", TCommandKind::Create},      {"/c", TCommandKind::Create},
+        {"-l", TCommandKind::OpenPatch},   {"/l", TCommandKind::OpenPatch},
+        {"-delete", TCommandKind::Delete}, {"/?", TCommandKind::Help},
+        {"-?", TCommandKind::Help},        {"--help", TCommandKind::Help},
+    };
+    if (first.empty())
+        return TCommandKind::None;
+    for (const TName& name : kNames)
+        if (first == name.Text)
+            return name.Kind;
+    return TCommandKind::Unknown;
+}
+
+} // namespace
+
+TCommand ParseCommandLine(const std::vector<std::string>& arguments) {
+    const std::string first = Argument(arguments, 0);
+    return {KindOf(first), first, Argument(arguments, 1), Argument(arguments, 2),
+            Argument(arguments, 3)};
+}
+
+TApplyInputs ApplyInputsOf(const TCommand& command) {
+    return {command.Argument1, command.Argument2, true, true};
+}
+
+TCreateInputs CreateInputsOf(const TCommand& command, int formatIndex) {
+    TCreateInputs inputs;
+    inputs.FormatIndex = formatIndex;
+    inputs.Unpatched = command.Argument1;
+    inputs.Patched = command.Argument2;
+    inputs.Output = OutputNameForFormat(command.Argument3, formatIndex);
+    inputs.Rle = true;
+    return inputs;
+}
+
+int RunOperation(TReporter& reporter, const std::function<void()>& operation) {
     try {
         operation();
         return 0;
@@ -29,37 +69,35 @@ template <class TOperation> int Report(TReporter& reporter, TOperation&& operati
     }
 }
 
-} // namespace
-
-int StoredFormatIndex(TSettingsStore& settings) {
-    try {
-        const int index = settings.ReadInteger(TRootKey::LocalMachine, kSettingsKey, "Format");
-        return IsCreateFormat(index) ? index : 0;
-    } catch (const std::exception&) {
+int RunConsoleCommand(const TCommand& command, TReporter& reporter, TSettingsStore& settings) {
+    switch (command.Kind) {
+    case TCommandKind::Apply:
+        return RunOperation(reporter, [&] { ApplyPatch(ApplyInputsOf(command), reporter); });
+    case TCommandKind::Create:
+        return RunOperation(reporter, [&] {
+            CreatePatch(CreateInputsOf(command, StoredFormatIndex(settings)), reporter);
+        });
+    case TCommandKind::OpenPatch:
+        reporter.Error(kWindowNeedsDisplayText);
+        return 1;
+    case TCommandKind::Delete:
+        // The restart after a self-copy: start-up has done its work.
         return 0;
+    case TCommandKind::Help:
+    case TCommandKind::None:
+        reporter.Usage(kUsageText, kUsageCaption);
+        return 0;
+    case TCommandKind::Unknown:
+        // A mistyped command in a script must not pass for success.
+        reporter.Error("Unknown command \"" + command.First + "\".\r\n\r\n" + kUsageText);
+        return kUsageErrorStatus;
     }
+    return 1;
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, TReporter& reporter,
                    TSettingsStore& settings) {
-    const std::string command = Argument(arguments, 0);
-    if (command == "-a" || command == "/a") {
-        const TApplyInputs inputs{Argument(arguments, 1), Argument(arguments, 2), true, true};
-        return Report(reporter, [&] { ApplyPatch(inputs, reporter); });
-    }
-    if (command == "-c" || command == "/c") {
-        // The format is set before the output name, which takes its extension.
-        TCreateInputs inputs;
-        inputs.FormatIndex = StoredFormatIndex(settings);
-        inputs.Unpatched = Argument(arguments, 1);
-        inputs.Patched = Argument(arguments, 2);
-        inputs.Output = OutputNameForFormat(Argument(arguments, 3), inputs.FormatIndex);
-        inputs.Rle = true;
-        return Report(reporter, [&] { CreatePatch(inputs, reporter); });
-    }
-    // Without a command there is nothing to run on the console: say how to use it.
-    reporter.Usage(kUsageText, kUsageCaption);
-    return 0;
+    return RunConsoleCommand(ParseCommandLine(arguments), reporter, settings);
 }
 
 } // namespace tarnix

@@ -1,7 +1,7 @@
 #include "Startup.h"
 
+#include "CommandLine.h"
 #include "Files.h"
-#include "Locale.h"
 #include "Process.h"
 
 namespace tarnix {
@@ -19,10 +19,6 @@ namespace {
 constexpr unsigned kDeleteWait = 1500;
 constexpr std::string_view kUpdatePrefix = "upd-";
 
-std::string Argument(const std::vector<std::string>& arguments, std::size_t index) {
-    return index < arguments.size() ? arguments[index] : std::string();
-}
-
 } // namespace
 
 TStartupServices TStartupServices::System() {
@@ -35,14 +31,21 @@ bool IsLeftoverUpdate(const fs::path& name, const fs::path& currentFolder) {
     if (!name.filename().string().starts_with(kUpdatePrefix))
         return false;
     std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(name, ec)))
+        return false;
     const fs::path folder = fs::weakly_canonical(fs::absolute(name, ec).parent_path(), ec);
     return !ec && folder == fs::weakly_canonical(currentFolder, ec) && !ec;
 }
 
+bool IsUpdateName(const std::string& ownName) {
+    return ownName.starts_with(kUpdatePrefix);
+}
+
 bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,
                   const TStartupServices& services) {
-    const std::string ownName = services.OwnPath.filename().string();
-    if (CompareTextLocale(ownName, kCanonicalName) > 0) {
+    // Only a program that the update service saved copies itself over the
+    // canonical name; a release saved under any other name runs where it is.
+    if (IsUpdateName(services.OwnPath.filename().string())) {
         const fs::path canonical = services.CurrentFolder / kCanonicalName;
         services.Copy(services.OwnPath, canonical, true);
         std::error_code ec;
@@ -52,15 +55,15 @@ bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter
         services.Start(canonical.string(), {"-delete", services.OwnPath.string()});
         return false;
     }
-    const std::string first = Argument(arguments, 0);
-    if (first == "-delete") {
+    const TCommand command = ParseCommandLine(arguments);
+    if (command.Kind == TCommandKind::Delete) {
         services.Sleep(kDeleteWait);
-        const std::string leftover = Argument(arguments, 1);
-        if (!leftover.empty() && IsLeftoverUpdate(leftover, services.CurrentFolder))
-            services.Delete(leftover);
+        if (!command.Argument1.empty() &&
+            IsLeftoverUpdate(command.Argument1, services.CurrentFolder))
+            services.Delete(command.Argument1);
         return true;
     }
-    if (first == "/?" || first == "-?" || first == "--help") {
+    if (command.Kind == TCommandKind::Help) {
         reporter.Usage(kUsageText, kUsageCaption);
         return false;
     }

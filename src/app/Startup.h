@@ -29,6 +29,9 @@ struct TStartupServices {
     static TStartupServices System();
 };
 
+// Whether a program of this file name is a downloaded update ("upd-...").
+bool IsUpdateName(const std::string& ownName);
+
 // True when the program goes on starting, false when it ends at once: after
 // copying itself to the canonical name and starting that copy with "-delete",
 // or after showing the usage text.

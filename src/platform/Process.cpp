@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 extern char** environ;
@@ -26,13 +26,21 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
     for (std::string& argument : all)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    // The started program outlives us; nobody waits for it.
-    std::signal(SIGCHLD, SIG_IGN);
     pid_t pid = 0;
     const int result =
         search ? ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
                : ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    return result == 0;
+    if (result != 0)
+        return false;
+    // Reap this child only, so that it leaves no zombie while we run; other
+    // waits of the process keep their children's statuses. When we end first,
+    // the child is handed on and reaped by the system.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 } // namespace

@@ -126,13 +126,38 @@ TEST(ApplyCommand, ExtensionTable) {
         EXPECT_EQ(FormatOfPatchName(c.name), c.format) << c.name;
 }
 
-TEST(ApplyCommand, UnrecognisedCommandsPrintUsage) {
+TEST(ApplyCommand, NoArgumentPrintsUsageOnTheOutput) {
+    const TRun run = RunTarnix({});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage\t: tarnix [-ac] <files>\n\n", 0), 0u);
+    EXPECT_EQ(run.err, "");
+}
+
+// A mistyped command in a script must fail, not pass for success.
+TEST(ApplyCommand, UnrecognisedCommandsPrintUsageAsAnError) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"-A", "x", "y"}, {"/A"}, {"-HELP"}}) {
+         {std::vector<std::string>{"-A", "x", "y"}, {"/A"}, {"-HELP"}, {"game.bin"}}) {
         const TRun run = RunTarnix(arguments);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out.rfind("Usage\t: tarnix [-ac] <files>\n\n", 0), 0u);
+        EXPECT_EQ(run.status, kUsageErrorStatus) << arguments[0];
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("Unknown command \"" + arguments[0] +
+                                    "\".\n\nUsage\t: tarnix [-ac] <files>\n\n",
+                                0),
+                  0u)
+            << run.err;
     }
+}
+
+TEST(ApplyCommand, RestartAfterSelfCopyEndsQuietly) {
+    const TRun run = RunTarnix({"-delete", "/nowhere/upd-tarnix"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out + run.err, "");
+}
+
+TEST(ApplyCommand, OpenPatchNeedsTheWindow) {
+    const TRun run = RunTarnix({"-l", "fix.ips"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string(kWindowNeedsDisplayText) + ".\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Operations.h"
+#include "Options.h"
 #include "RegistryFile.h"
 #include "TempDir.h"
 #include "unitIPS.h"

@@ -51,6 +51,19 @@ TEST(Program, ExitStatusAndStreams) {
               std::string::npos);
 }
 
+// A release saved under its own name runs the command where it is.
+TEST(Program, AReleaseUnderAnotherNameRunsTheCommand) {
+    test::TTempDir dir;
+    fs::copy_file(TARNIX_EXE, dir / "tarnix-0.60");
+    dir.Write("t.bin", "abc");
+    dir.Write("p.ips", test::Hex("50 41 54 43 48 00 00 00 00 01 7A 45 4F 46"));
+    const TResult run = Shell("./tarnix-0.60 -a t.bin p.ips", dir.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "The file has been patched successfully\n");
+    EXPECT_EQ(test::ReadFile(dir / "t.bin"), "zbc");
+    EXPECT_FALSE(fs::exists(dir / "tarnix"));
+}
+
 TEST(Program, UpdateCopiesItselfOverTheCanonicalNameAndIsDeleted) {
     test::TTempDir dir;
     fs::copy_file(TARNIX_EXE, dir / "upd-tarnix");

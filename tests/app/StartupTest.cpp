@@ -55,16 +55,19 @@ TCheck Check(const std::string& ownName, const std::vector<std::string>& argumen
     return {goOn, recorder.calls, out.str()};
 }
 
-TEST(StartupCheck, CanonicalOrEarlierNamesStartNormally) {
-    for (const char* name : {"tarnix", "TARNIX", "TarNix", "patcher", "abc"}) {
+// Only a downloaded update copies itself; a release saved under another name
+// (one that sorts after the canonical name included) runs where it is.
+TEST(StartupCheck, NamesOtherThanUpdatesStartNormally) {
+    for (const char* name : {"tarnix", "TARNIX", "TarNix", "patcher", "abc", "zeta", "tarnix-0.60",
+                             "tarnix-linux-x86_64", "UPD-tarnix"}) {
         const TCheck check = Check(name, {"-a", "x", "y"});
         EXPECT_TRUE(check.goOn) << name;
         EXPECT_TRUE(check.calls.empty()) << name;
     }
 }
 
-TEST(StartupCheck, LaterNamesCopyThemselvesAndRestart) {
-    for (const char* name : {"upd-tarnix", "zeta", "tarnix-0.60"}) {
+TEST(StartupCheck, UpdatesCopyThemselvesAndRestart) {
+    for (const char* name : {"upd-tarnix", "upd-tarnix-0.60"}) {
         const TCheck check = Check(name, {"--help"});
         EXPECT_FALSE(check.goOn) << name;
         EXPECT_EQ(check.out, "") << "no usage text after a self-copy";
@@ -89,12 +92,15 @@ TEST(StartupCheck, HelpShowsUsageAndEnds) {
 
 TEST(StartupCheck, DeleteRemovesOnlyALeftoverUpdateInTheCurrentFolder) {
     test::TTempDir dir;
-    const std::string update = (dir / "upd-tarnix").string();
+    const std::string update = dir.Write("upd-tarnix", "new program").string();
+    fs::create_directory(dir / "upd-folder");
+    fs::create_symlink(update, dir / "upd-link");
     EXPECT_EQ(Check("tarnix", {"-delete", update}, dir.Path()).calls,
               (std::vector<std::string>{"sleep 1500", "delete " + update}));
     for (const std::string& other :
          {(dir / "game.bin").string(), std::string("/etc/passwd"), std::string("/tmp/upd-x"),
-          (dir / "sub/upd-x").string(), (dir / "../upd-x").string()}) {
+          (dir / "sub/upd-x").string(), (dir / "../upd-x").string(), (dir / "upd-missing").string(),
+          (dir / "upd-folder").string(), (dir / "upd-link").string()}) {
         const TCheck check = Check("tarnix", {"-delete", other}, dir.Path());
         EXPECT_TRUE(check.goOn);
         EXPECT_EQ(check.calls, std::vector<std::string>{"sleep 1500"}) << other;
