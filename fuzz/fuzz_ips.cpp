@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 #include "unitIPS.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ips.Items = TIps::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const TPatchError&) {
-        return 0;
+        return fuzz::Refused();
     }
     fuzz::ApplyToScratch(ips);
     // Whatever the reader accepted, the writer writes or refuses cleanly,

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 #include "unitNinja.h"
 
 namespace {
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         content = TNinja::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const TPatchError&) {
-        return 0;
+        return fuzz::Refused();
     }
     CheckContent(content);
     if (content.Items.size() > kMaxItemsUsed)

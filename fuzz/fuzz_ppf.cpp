@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "FuzzVerdict.h"
 #include "unitPPF.h"
 
 namespace {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ppf = TPpf::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const TPatchError&) {
-        return 0;
+        return fuzz::Refused();
     }
     if (ppf.Description.size() > 50 || (!ppf.CheckBlock.empty() && ppf.CheckBlock.size() != 1024))
         __builtin_trap();

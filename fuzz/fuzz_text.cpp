@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzVerdict.h"
 #include "unitGeneral.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes.size() != (text.size() + 1) / 2 || HexToBytes(BytesToHex(bytes)) != bytes)
             __builtin_trap();
     } catch (const TPatchError&) {
+        // Text that isn't hexadecimal is what this target refuses.
+        fuzz::Refused();
     }
     for (const bool littleEndian : {false, true}) {
         try {

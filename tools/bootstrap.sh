@@ -6,23 +6,25 @@
 #   sh tools/bootstrap.sh test                 build and run every test through ctest
 set -eu
 
-cd "$(dirname "$0")/.."
+# The program runs in the caller's folder, so that relative names work; the
+# build happens in the repository.
+repo=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
-sh tools/install-packages.sh g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev
+sh "$repo/tools/install-packages.sh" g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNIX_WERROR=$werror >&2
-cmake --build build >&2
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNIX_WERROR=$werror >&2
+cmake --build "$repo/build" >&2
 
 case "$mode" in
 run)
-    exec build/tarnix "$@"
+    exec "$repo/build/tarnix" "$@"
     ;;
 test)
-    cd build
+    cd "$repo/build"
     ctest --output-on-failure -j "$(nproc)"
     ;;
 *)
