@@ -87,6 +87,7 @@ void Fill(QWidget* control, QWidget* parent) {
         grid->setContentsMargins(margin, margin, margin, margin);
         grid->setSpacing(0);
     }
+    control->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     grid->addWidget(control, 0, 0);
 }
 

@@ -84,6 +84,17 @@ void TLinkLabel::leaveEvent(QEvent*) {
     setFont(plain);
 }
 
+TCompactTabStyle::TCompactTabStyle(QObject* owner) {
+    setParent(owner);
+}
+
+int TCompactTabStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                  const QWidget* widget) const {
+    if (metric == PM_TabBarTabHSpace)
+        return 10;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
 TCreditsLabel::TCreditsLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::SizeVerCursor);
 }

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QToolButton>
 #include <functional>
 
@@ -55,6 +56,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+};
+
+// The desktop's style with less room around the tabs' texts, so that the
+// three tabs fit the window's fixed width.
+class TCompactTabStyle : public QProxyStyle {
+public:
+    explicit TCompactTabStyle(QObject* owner);
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
 };
 
 // The credits label: its mouse events go to the scroller through the window.

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -120,6 +121,8 @@ void TMainForm::PageControlChange() {
     credits_.Stop();
     setFixedSize(kClientWidth, ClientHeightOfTab(SelectedTab()));
     if (SelectedTab() == TMainTab::About) {
+        // The tab has just been shown: lay it out before measuring the view.
+        AboutTab->layout()->activate();
         AboutPanelResize();
         credits_.Restart();
     }

@@ -1,5 +1,6 @@
 // The About tab: contact links and the scrolling credits.
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -32,6 +33,7 @@ void TMainForm::LinkOpen(int tag) {
 void TMainForm::AboutPanelResize() {
     const int height = AboutPanel->height() - AboutScroll1Panel->y() - kCreditsBottomMargin;
     AboutScroll1Panel->resize(AboutScroll1Panel->width(), std::max(height, 4));
+    AboutScroll1Panel->layout()->activate();
     const int viewWidth = AboutScroll1Panel->width() - 2 * AboutScroll1Panel->BevelWidth();
     const int viewHeight = AboutScroll1Panel->height() - 2 * AboutScroll1Panel->BevelWidth();
     CreditsLabel->resize(viewWidth, CreditsLabel->height());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -115,8 +116,11 @@ void TMainForm::BuildLanguagePanel() {
 
 void TMainForm::BuildApplyTab() {
     PageControl->setTabIcon(static_cast<int>(TMainTab::Apply), TabIcon(TMainTab::Apply));
+    // Tabs as narrow as their texts, so that all three fit the fixed width.
+    PageControl->tabBar()->setStyle(new TCompactTabStyle(PageControl->tabBar()));
     ApplyLabel1->setBuddy(ApplyFileEdit);
     ApplyLabel2->setBuddy(ApplyPatchEdit);
+    ApplyLabel3->setBuddy(ApplyBackupCheckBox);
     for (TSpeedButton* button : {ApplyFileButton, ApplyPatchButton})
         button->setIcon(BrowseIcon());
     ApplyButton->setIcon(ActionIcon(TMainTab::Apply));
