@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "ConsoleProgress.h"
 #include "FrontEnd.h"
 #include "Reporter.h"
 #include "SettingsStore.h"
@@ -12,12 +13,14 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const tarnix::TCommand command = tarnix::ParseCommandLine(arguments);
-    if (tarnix::ChooseFrontEnd(tarnix::SituationOfThisProcess(), command.Kind) ==
-        tarnix::TFrontEnd::Window)
+    const tarnix::TStartSituation situation = tarnix::SituationOfThisProcess();
+    if (tarnix::ChooseFrontEnd(situation, command.Kind) == tarnix::TFrontEnd::Window)
         return tarnix::RunWindowFrontEnd(argc, argv, std::cerr);
-    tarnix::TConsoleReporter reporter(std::cout, std::cerr);
+    tarnix::TConsoleProgress progress(std::cerr, situation.ErrorIsTerminal);
+    tarnix::TConsoleReporter console(std::cout, std::cerr);
+    tarnix::TProgressClearingReporter reporter(console, progress);
     if (!tarnix::StartupCheck(arguments, reporter))
         return 0;
     const auto settings = tarnix::OpenUserSettings();
-    return tarnix::RunConsoleCommand(command, reporter, *settings);
+    return tarnix::RunConsoleCommand(command, reporter, *settings, progress.Sink());
 }

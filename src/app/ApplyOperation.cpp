@@ -14,10 +14,10 @@ namespace {
 
 template <class TFormat>
 void LoadAndApply(const std::string& patch, const std::string& target,
-                  const std::filesystem::path& log) {
+                  const std::filesystem::path& log, const TProgress& progress) {
     TFormat format;
     format.LoadFromFile(patch);
-    format.ApplyTo(target, log);
+    format.ApplyTo(target, log, progress);
 }
 
 } // namespace
@@ -60,13 +60,13 @@ void ApplyPatch(const TApplyInputs& inputs, TReporter& reporter) {
         RaisePatchMessage(11);
     switch (*format) {
     case TPatchFormat::Ninja:
-        LoadAndApply<TNinja>(inputs.Patch, inputs.Target, log);
+        LoadAndApply<TNinja>(inputs.Patch, inputs.Target, log, inputs.Progress);
         break;
     case TPatchFormat::Ppf:
-        LoadAndApply<TPpf>(inputs.Patch, inputs.Target, log);
+        LoadAndApply<TPpf>(inputs.Patch, inputs.Target, log, inputs.Progress);
         break;
     case TPatchFormat::Ips:
-        LoadAndApply<TIps>(inputs.Patch, inputs.Target, log);
+        LoadAndApply<TIps>(inputs.Patch, inputs.Target, log, inputs.Progress);
         break;
     }
     InformationBox(reporter, PatchMessage(16), "Success");

@@ -12,7 +12,7 @@ constexpr std::uint32_t kIpsLimit = 0xFFFFFF;
 
 template <class TFormat> void CompareAndSave(const TCreateInputs& inputs) {
     TFormat format;
-    format.Compare(inputs.Unpatched, inputs.Patched, inputs.Rle);
+    format.Compare(inputs.Unpatched, inputs.Patched, inputs.Rle, inputs.Progress);
     if (format.Count() == 0)
         RaisePatchMessage(14);
     format.SaveToFile(inputs.Output);
@@ -21,8 +21,8 @@ template <class TFormat> void CompareAndSave(const TCreateInputs& inputs) {
 // NINJA patches carry the unpatched file's digests and never hold runs.
 void CompareAndSaveNinja(const TCreateInputs& inputs) {
     TNinja ninja;
-    ninja.SetDigests(GetFileDigests(inputs.Unpatched));
-    ninja.Compare(inputs.Unpatched, inputs.Patched, false);
+    ninja.SetDigests(GetFileDigests(inputs.Unpatched, inputs.Progress));
+    ninja.Compare(inputs.Unpatched, inputs.Patched, false, inputs.Progress);
     if (ninja.Count() == 0)
         RaisePatchMessage(14);
     ninja.SaveToFile(inputs.Output, inputs.FormatIndex);

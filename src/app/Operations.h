@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Progress.h"
 #include "Reporter.h"
 
 namespace tarnix {
@@ -16,6 +17,7 @@ struct TApplyInputs {
     std::string Patch;
     bool Backup = true;
     bool Log = true;
+    TProgress Progress = {}; // how far the patch is applied (and a NINJA target checked)
 };
 
 // Where the extension of the file's own name starts (its last "."), or npos
@@ -38,6 +40,7 @@ struct TCreateInputs {
     std::string Output;
     int FormatIndex = 0; // an index of kCreateFormats
     bool Rle = true;     // run items, for the formats that have them
+    TProgress Progress = {}; // how far the digests and the comparison are
 };
 
 struct TCreateFormat {

@@ -238,7 +238,8 @@ private:
 // MD5 is the slowest of the three and can't be split, so the calling thread
 // runs it alone and the other thread reads and runs everything else. False
 // when no thread could be started; nothing has been read then.
-bool DigestOnTwoThreads(TPieceSource& source, unsigned kinds, TDigestValues& values) {
+bool DigestOnTwoThreads(TPieceSource& source, unsigned kinds, TDigestValues& values,
+                        std::uint64_t total, const TProgress& progress) {
     TPieceRing ring;
     TDigestLane readerLane(kinds & ~unsigned{kDigestMd5});
     TDigestLane md5Lane(kDigestMd5);
@@ -250,12 +251,15 @@ bool DigestOnTwoThreads(TPieceSource& source, unsigned kinds, TDigestValues& val
     }
     {
         const TJoinGuard guard(ring, reader);
+        std::uint64_t done = 0;
         for (std::size_t k = 0;; ++k) {
             const auto [piece, length] = ring.WaitPiece(k);
             if (!piece)
                 break;
             md5Lane.Update(piece, length);
             ring.Release();
+            done += length;
+            ReportProgress(progress, done, total);
         }
     }
     if (ring.Error())
@@ -265,18 +269,23 @@ bool DigestOnTwoThreads(TPieceSource& source, unsigned kinds, TDigestValues& val
     return true;
 }
 
-void DigestOnOneThread(TPieceSource& source, unsigned kinds, TDigestValues& values) {
+void DigestOnOneThread(TPieceSource& source, unsigned kinds, TDigestValues& values,
+                       std::uint64_t total, const TProgress& progress) {
     TDigestLane lane(kinds);
     const auto buffer = std::make_unique<char[]>(kDigestPiece);
-    while (const std::size_t n = source.Next(buffer.get()))
+    std::uint64_t done = 0;
+    while (const std::size_t n = source.Next(buffer.get())) {
         lane.Update(buffer.get(), n);
+        done += n;
+        ReportProgress(progress, done, total);
+    }
     lane.Finish(values);
 }
 
 } // namespace
 
 TDigestValues DigestSegments(TFileStream& file, const std::vector<TDigestSegment>& segments,
-                             unsigned kinds) {
+                             unsigned kinds, const TProgress& progress) {
     std::uint64_t total = 0;
     for (const TDigestSegment& segment : segments)
         total += segment.Literal.empty() ? segment.Length : segment.Literal.size();
@@ -285,8 +294,8 @@ TDigestValues DigestSegments(TFileStream& file, const std::vector<TDigestSegment
     // A second thread pays off only when MD5 has company and there is more
     // than one piece to overlap.
     const bool split = (kinds & kDigestMd5) && kinds != kDigestMd5 && total > kDigestPiece;
-    if (!split || !DigestOnTwoThreads(source, kinds, values))
-        DigestOnOneThread(source, kinds, values);
+    if (!split || !DigestOnTwoThreads(source, kinds, values, total, progress))
+        DigestOnOneThread(source, kinds, values, total, progress);
     return values;
 }
 

@@ -60,7 +60,8 @@ public:
     // Applies the items when one stored digest vouches for `target`: equal
     // to the target's (see GetFileDigests) and not a placeholder. Otherwise
     // raises code 10 and touches nothing. Leaves the stored digests lower-case.
-    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName);
+    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
+                 const TProgress& progress = {});
 
     // The file's bytes, without touching the disk.
     static TNinjaContent Parse(std::string_view bytes);

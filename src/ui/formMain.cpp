@@ -68,9 +68,7 @@ void TMainForm::RunCommandLine(const TCommand& command) {
     case TCommandKind::Apply:
         ApplyFileEdit->setText(QString::fromStdString(command.Argument1));
         ApplyPatchEdit->setText(QString::fromStdString(command.Argument2));
-        exitStatus_ = RunBusy([this](TReporter& reporter) {
-            ApplyPatch(ApplyInputsFromTab(), reporter);
-        });
+        exitStatus_ = RunBusy([this](TReporter& r, const TProgress& p) { RunApply(r, p); });
         terminationRequested_ = true;
         break;
     case TCommandKind::Create:
@@ -78,9 +76,7 @@ void TMainForm::RunCommandLine(const TCommand& command) {
         CreateOriginalEdit->setText(QString::fromStdString(command.Argument1));
         CreatePatchedEdit->setText(QString::fromStdString(command.Argument2));
         CreateOutputEdit->setText(QString::fromStdString(command.Argument3));
-        exitStatus_ = RunBusy([this](TReporter& reporter) {
-            CreatePatch(CreateInputsFromTab(), reporter);
-        });
+        exitStatus_ = RunBusy([this](TReporter& r, const TProgress& p) { RunCreate(r, p); });
         terminationRequested_ = true;
         break;
     case TCommandKind::OpenPatch:
@@ -147,8 +143,8 @@ void TMainForm::RunHook(const std::function<void()>& hook) const {
         hook();
 }
 
-int TMainForm::RunBusy(const std::function<void(TReporter&)>& operation) {
-    return RunWithBusyCursor(services_.Reporter, operation);
+int TMainForm::RunBusy(const std::function<void(TReporter&, const TProgress&)>& operation) {
+    return RunWithBusyCursor(services_.Reporter, this, operation);
 }
 
 void TMainForm::contextMenuEvent(QContextMenuEvent* event) {

@@ -172,7 +172,9 @@ private:
     void BuildCreditsView();
 
     void RunCommandLine(const TCommand& command);
-    int RunBusy(const std::function<void(TReporter&)>& operation);
+    int RunBusy(const std::function<void(TReporter&, const TProgress&)>& operation);
+    void RunApply(TReporter& reporter, const TProgress& progress) const;
+    void RunCreate(TReporter& reporter, const TProgress& progress) const;
     void Browse(const TFileDialogSpec& spec, QLineEdit* edit);
     void RunHook(const std::function<void()>& hook) const;
     TMainTab SelectedTab() const;

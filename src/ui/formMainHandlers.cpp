@@ -28,7 +28,7 @@ std::string Text(const QLineEdit* edit) {
 
 TApplyInputs TMainForm::ApplyInputsFromTab() const {
     return {Text(ApplyFileEdit), Text(ApplyPatchEdit), ApplyBackupCheckBox->isChecked(),
-            ApplyLogCheckBox->isChecked()};
+            ApplyLogCheckBox->isChecked(), {}};
 }
 
 TCreateInputs TMainForm::CreateInputsFromTab() const {
@@ -41,12 +41,24 @@ TCreateInputs TMainForm::CreateInputsFromTab() const {
     return inputs;
 }
 
+void TMainForm::RunApply(TReporter& reporter, const TProgress& progress) const {
+    TApplyInputs inputs = ApplyInputsFromTab();
+    inputs.Progress = progress;
+    ApplyPatch(inputs, reporter);
+}
+
+void TMainForm::RunCreate(TReporter& reporter, const TProgress& progress) const {
+    TCreateInputs inputs = CreateInputsFromTab();
+    inputs.Progress = progress;
+    CreatePatch(inputs, reporter);
+}
+
 void TMainForm::ApplyButtonClick() {
-    RunBusy([this](TReporter& reporter) { ApplyPatch(ApplyInputsFromTab(), reporter); });
+    RunBusy([this](TReporter& r, const TProgress& p) { RunApply(r, p); });
 }
 
 void TMainForm::CreateButtonClick() {
-    RunBusy([this](TReporter& reporter) { CreatePatch(CreateInputsFromTab(), reporter); });
+    RunBusy([this](TReporter& r, const TProgress& p) { RunCreate(r, p); });
 }
 
 // The run option only for the formats that have runs, the format list as
