@@ -57,9 +57,12 @@ int main(int argc, char** argv) {
     form.show();
     ProcessEvents();
     bool saved = true;
-    saved &= Render(form, tarnix::TMainTab::Apply, QString::fromStdString((folder / "apply.png").string()));
-    saved &= Render(form, tarnix::TMainTab::Create, QString::fromStdString((folder / "create.png").string()));
-    saved &= Render(form, tarnix::TMainTab::About, QString::fromStdString((folder / "about.png").string()));
+    saved &= Render(form, tarnix::TMainTab::Apply,
+                    QString::fromStdString((folder / "apply.png").string()));
+    saved &= Render(form, tarnix::TMainTab::Create,
+                    QString::fromStdString((folder / "create.png").string()));
+    saved &= Render(form, tarnix::TMainTab::About,
+                    QString::fromStdString((folder / "about.png").string()));
     std::filesystem::remove(settingsFile);
     if (!saved)
         std::fprintf(stderr, "tarnix_render_tabs: could not write the pictures to %s\n", argv[1]);

@@ -38,8 +38,8 @@ struct TCreateInputs {
     std::string Unpatched;
     std::string Patched;
     std::string Output;
-    int FormatIndex = 0; // an index of kCreateFormats
-    bool Rle = true;     // run items, for the formats that have them
+    int FormatIndex = 0;     // an index of kCreateFormats
+    bool Rle = true;         // run items, for the formats that have them
     TProgress Progress = {}; // how far the digests and the comparison are
 };
 

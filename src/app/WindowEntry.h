@@ -18,11 +18,11 @@ enum TWindowRequest : std::int32_t {
 extern "C" {
 
 struct TWindowStart {
-    std::uint32_t Interface;       // kWindowInterface of the program
-    const char* Version;           // the program's version text
-    std::int32_t Request;          // a TWindowRequest
-    std::int32_t ArgumentCount;    // as main's argc
-    char** Arguments;              // as main's argv: the program path first
+    std::uint32_t Interface;    // kWindowInterface of the program
+    const char* Version;        // the program's version text
+    std::int32_t Request;       // a TWindowRequest
+    std::int32_t ArgumentCount; // as main's argc
+    char** Arguments;           // as main's argv: the program path first
 };
 
 // The module's version text and interface, as the program compares them.

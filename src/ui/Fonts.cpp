@@ -7,8 +7,8 @@ namespace tarnix {
 namespace {
 
 QFont PreferredFont(const char* family, QFontDatabase::SystemFont fallback) {
-    QFont font = QFontDatabase::hasFamily(family) ? QFont(family)
-                                                  : QFontDatabase::systemFont(fallback);
+    QFont font =
+        QFontDatabase::hasFamily(family) ? QFont(family) : QFontDatabase::systemFont(fallback);
     font.setPixelSize(kFontPixels);
     return font;
 }

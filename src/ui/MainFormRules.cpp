@@ -71,7 +71,8 @@ bool WildcardMatch(const char* pattern, const char* name) {
     if (*pattern == '\0')
         return *name == '\0';
     if (*pattern == '*')
-        return WildcardMatch(pattern + 1, name) || (*name != '\0' && WildcardMatch(pattern, name + 1));
+        return WildcardMatch(pattern + 1, name) ||
+               (*name != '\0' && WildcardMatch(pattern, name + 1));
     return *name != '\0' && (*pattern == '?' || *pattern == *name) &&
            WildcardMatch(pattern + 1, name + 1);
 }

@@ -22,7 +22,8 @@ protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
         const QModelIndex index = files->index(row, 0, parent);
-        return files->isDir(index) || MatchesPatterns(files->fileName(index).toStdString(), Patterns);
+        return files->isDir(index) ||
+               MatchesPatterns(files->fileName(index).toStdString(), Patterns);
     }
 };
 

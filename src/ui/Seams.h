@@ -13,7 +13,7 @@ class QWidget;
 namespace tarnix {
 
 struct TFileDialogSpec {
-    const char* Name;          // PatchOpenDialog, FileOpenDialog, PatchSaveDialog
+    const char* Name; // PatchOpenDialog, FileOpenDialog, PatchSaveDialog
     const char* Title;
     const char* Filter;        // "Text|patterns|Text|patterns"
     const char* DefaultSuffix; // "" for none
@@ -26,8 +26,8 @@ inline constexpr TFileDialogSpec kPatchOpenDialog = {
 inline constexpr TFileDialogSpec kFileOpenDialog = {"FileOpenDialog", "Open File",
                                                     "All Files (*.*)|*.*", "", false};
 inline constexpr TFileDialogSpec kPatchSaveDialog = {
-    "PatchSaveDialog", "Save Patch File",
-    "Patch Files (*.rup; *.ips; *.ppf)|*.rup;*.ips;*.ppf", "", true};
+    "PatchSaveDialog", "Save Patch File", "Patch Files (*.rup; *.ips; *.ppf)|*.rup;*.ips;*.ppf", "",
+    true};
 
 class TFileDialogs {
 public:

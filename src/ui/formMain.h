@@ -163,6 +163,10 @@ private:
     template <class TControl> TControl* Control(const char* name);
     void CreateControls();
     void BindControls();
+    void BindFrameControls();
+    void BindApplyTabControls();
+    void BindCreateTabControls();
+    void BindAboutTabControls();
     void BuildFrame();
     void BuildApplyTab();
     void BuildCreateTab();

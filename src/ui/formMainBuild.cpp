@@ -45,7 +45,15 @@ void TMainForm::CreateControls() {
     }
 }
 
+// Every control of the tree is a named member.
 void TMainForm::BindControls() {
+    BindFrameControls();
+    BindApplyTabControls();
+    BindCreateTabControls();
+    BindAboutTabControls();
+}
+
+void TMainForm::BindFrameControls() {
     LanguagePanel = Control<TBevelPanel>("LanguagePanel");
     LanguageFrame = Control<QGroupBox>("LanguageFrame");
     LanguageBevel = Control<TBevelLine>("LanguageBevel");
@@ -54,6 +62,10 @@ void TMainForm::BindControls() {
     LanguageButton = Control<TSpeedButton>("LanguageButton");
     BorderPanel = Control<TBevelPanel>("BorderPanel");
     PageControl = Control<QTabWidget>("PageControl");
+    windowMenu_ = Control<QMenu>("windowMenu_");
+}
+
+void TMainForm::BindApplyTabControls() {
     ApplyTab = Control<QWidget>("ApplyTab");
     ApplyPanel = Control<TBevelPanel>("ApplyPanel");
     ApplyLabel1 = Control<QLabel>("ApplyLabel1");
@@ -68,6 +80,9 @@ void TMainForm::BindControls() {
     ApplyLogCheckBox = Control<QCheckBox>("ApplyLogCheckBox");
     Apply2Panel = Control<TBevelPanel>("Apply2Panel");
     ApplyButton = Control<TSpeedButton>("ApplyButton");
+}
+
+void TMainForm::BindCreateTabControls() {
     CreateTab = Control<QWidget>("CreateTab");
     CreatePanel = Control<TBevelPanel>("CreatePanel");
     CreateBevel = Control<TBevelLine>("CreateBevel");
@@ -85,6 +100,9 @@ void TMainForm::BindControls() {
     CreateOutputEdit = Control<QLineEdit>("CreateOutputEdit");
     CreateFormatComboBox = Control<QComboBox>("CreateFormatComboBox");
     CreateRleCheckBox = Control<QCheckBox>("CreateRleCheckBox");
+}
+
+void TMainForm::BindAboutTabControls() {
     AboutTab = Control<QWidget>("AboutTab");
     AboutPanel = Control<TBevelPanel>("AboutPanel");
     About1Bevel = Control<TBevelLine>("About1Bevel");
@@ -103,7 +121,6 @@ void TMainForm::BindControls() {
     AboutScroll2Panel = Control<TBevelPanel>("AboutScroll2Panel");
     CreditsLabel = Control<TCreditsLabel>("CreditsLabel");
     AboutScrollMemo = Control<QPlainTextEdit>("AboutScrollMemo");
-    windowMenu_ = Control<QMenu>("windowMenu_");
 }
 
 void TMainForm::BuildLanguagePanel() {

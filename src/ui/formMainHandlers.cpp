@@ -27,8 +27,11 @@ std::string Text(const QLineEdit* edit) {
 } // namespace
 
 TApplyInputs TMainForm::ApplyInputsFromTab() const {
-    return {Text(ApplyFileEdit), Text(ApplyPatchEdit), ApplyBackupCheckBox->isChecked(),
-            ApplyLogCheckBox->isChecked(), {}};
+    return {Text(ApplyFileEdit),
+            Text(ApplyPatchEdit),
+            ApplyBackupCheckBox->isChecked(),
+            ApplyLogCheckBox->isChecked(),
+            {}};
 }
 
 TCreateInputs TMainForm::CreateInputsFromTab() const {
@@ -87,9 +90,9 @@ void TMainForm::EditFileExists(QLineEdit* edit) {
     const std::string text = Text(edit);
     const TFieldColour colour = FieldColourFor(text, !text.empty() && FileExists(text));
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(
-                                         colour == TFieldColour::Window ? QPalette::Base
-                                                                        : QPalette::ToolTipBase));
+    palette.setColor(QPalette::Base, QApplication::palette().color(colour == TFieldColour::Window
+                                                                       ? QPalette::Base
+                                                                       : QPalette::ToolTipBase));
     edit->setPalette(palette);
 }
 

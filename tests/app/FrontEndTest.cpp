@@ -143,29 +143,28 @@ constexpr auto kConsole = TFrontEnd::Console;
 constexpr auto kWindow = TFrontEnd::Window;
 using K = TCommandKind;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChooseFrontEndTest,
-    testing::Values(
-        // No display: everything on the console, whatever the terminal.
-        TFrontEndCase{false, false, false, K::None, kConsole},
-        TFrontEndCase{false, false, false, K::OpenPatch, kConsole},
-        TFrontEndCase{true, true, false, K::Apply, kConsole},
-        TFrontEndCase{false, false, false, K::Unknown, kConsole},
-        // Typed in a terminal on a desktop: the reporting commands stay on
-        // the console; either stream being a terminal counts.
-        TFrontEndCase{true, true, true, K::Apply, kConsole},
-        TFrontEndCase{true, false, true, K::Create, kConsole},
-        TFrontEndCase{false, true, true, K::Help, kConsole},
-        // ... and the window opens for the others.
-        TFrontEndCase{true, true, true, K::None, kWindow},
-        TFrontEndCase{true, true, true, K::OpenPatch, kWindow},
-        TFrontEndCase{true, true, true, K::Unknown, kWindow},
-        TFrontEndCase{true, true, true, K::Delete, kWindow},
-        // From a launcher or file manager: boxes and the window for all.
-        TFrontEndCase{false, false, true, K::Apply, kWindow},
-        TFrontEndCase{false, false, true, K::Create, kWindow},
-        TFrontEndCase{false, false, true, K::Help, kWindow},
-        TFrontEndCase{false, false, true, K::None, kWindow}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseFrontEndTest,
+                         testing::Values(
+                             // No display: everything on the console, whatever the terminal.
+                             TFrontEndCase{false, false, false, K::None, kConsole},
+                             TFrontEndCase{false, false, false, K::OpenPatch, kConsole},
+                             TFrontEndCase{true, true, false, K::Apply, kConsole},
+                             TFrontEndCase{false, false, false, K::Unknown, kConsole},
+                             // Typed in a terminal on a desktop: the reporting commands stay on
+                             // the console; either stream being a terminal counts.
+                             TFrontEndCase{true, true, true, K::Apply, kConsole},
+                             TFrontEndCase{true, false, true, K::Create, kConsole},
+                             TFrontEndCase{false, true, true, K::Help, kConsole},
+                             // ... and the window opens for the others.
+                             TFrontEndCase{true, true, true, K::None, kWindow},
+                             TFrontEndCase{true, true, true, K::OpenPatch, kWindow},
+                             TFrontEndCase{true, true, true, K::Unknown, kWindow},
+                             TFrontEndCase{true, true, true, K::Delete, kWindow},
+                             // From a launcher or file manager: boxes and the window for all.
+                             TFrontEndCase{false, false, true, K::Apply, kWindow},
+                             TFrontEndCase{false, false, true, K::Create, kWindow},
+                             TFrontEndCase{false, false, true, K::Help, kWindow},
+                             TFrontEndCase{false, false, true, K::None, kWindow}));
 
 } // namespace
 } // namespace tarnix

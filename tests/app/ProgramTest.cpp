@@ -27,9 +27,8 @@ struct TResult {
 // ("NAME=value ...") is set for the command.
 TResult Shell(const std::string& command, const fs::path& folder,
               const std::string& environment = "") {
-    const std::string full = "cd '" + folder.string() +
-                             "' && env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " " +
-                             command;
+    const std::string full = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                             environment + " " + command;
     std::FILE* pipe = ::popen(full.c_str(), "r");
     std::string out;
     char buffer[4096];

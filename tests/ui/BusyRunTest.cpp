@@ -54,9 +54,9 @@ TEST(BusyRun, AFailureEndsTheBusyStateAndBecomesAnErrorBox) {
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(boxes.Shown(), (std::vector<TShownBox>{{TBoxIcon::Error,
-                                                      "The two comparing files match.",
-                                                      "Tarnix v0.59"}}));
+    EXPECT_EQ(boxes.Shown(),
+              (std::vector<TShownBox>{
+                  {TBoxIcon::Error, "The two comparing files match.", "Tarnix v0.59"}}));
 }
 
 } // namespace

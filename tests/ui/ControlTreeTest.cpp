@@ -2,9 +2,9 @@
 // of its kind, in its parent, with its caption and place.
 
 #include <QComboBox>
-#include <set>
 #include <QGridLayout>
 #include <QTabWidget>
+#include <set>
 
 #include "ControlFactory.h"
 #include "FormFixture.h"
@@ -81,7 +81,8 @@ TEST_F(ControlTreeTest, EveryRowIsANamedMemberOfItsKindInItsParent) {
 }
 
 TEST_F(ControlTreeTest, CreationDefaults) {
-    for (QCheckBox* box : {form->ApplyBackupCheckBox, form->ApplyLogCheckBox, form->CreateRleCheckBox})
+    for (QCheckBox* box :
+         {form->ApplyBackupCheckBox, form->ApplyLogCheckBox, form->CreateRleCheckBox})
         EXPECT_TRUE(box->isChecked());
     for (QLineEdit* edit : {form->ApplyFileEdit, form->ApplyPatchEdit, form->CreateOriginalEdit,
                             form->CreatePatchedEdit, form->CreateOutputEdit})
@@ -128,7 +129,8 @@ TEST_F(ControlTreeTest, CreditsTakeTheMemosTextInTheirOwnFont) {
     EXPECT_EQ(credits.horizontalAdvance('i'), credits.horizontalAdvance('W'));
     EXPECT_EQ(form->font().pixelSize(), 11);
     // The label keeps the height of all 18 lines.
-    EXPECT_GE(form->CreditsLabel->height(), 18 * QFontMetrics(form->CreditsLabel->font()).lineSpacing());
+    EXPECT_GE(form->CreditsLabel->height(),
+              18 * QFontMetrics(form->CreditsLabel->font()).lineSpacing());
 }
 
 } // namespace

@@ -64,9 +64,9 @@ TEST_F(FormBehaviourTest, CtrlLAloneHidesTheTabs) {
         Qt::KeyboardModifiers Modifiers;
         bool Hides;
     };
-    for (const TCase c : {TCase{Qt::ControlModifier | Qt::ShiftModifier, false},
-                          TCase{Qt::AltModifier, false}, TCase{Qt::NoModifier, false},
-                          TCase{Qt::ControlModifier, true}}) {
+    for (const TCase c :
+         {TCase{Qt::ControlModifier | Qt::ShiftModifier, false}, TCase{Qt::AltModifier, false},
+          TCase{Qt::NoModifier, false}, TCase{Qt::ControlModifier, true}}) {
         // Sent to a control inside the window: the window sees it first.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_L, c.Modifiers);
         QApplication::sendEvent(form->ApplyBackupCheckBox, &press);

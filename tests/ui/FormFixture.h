@@ -28,8 +28,8 @@ class TFormFixture : public testing::Test {
 protected:
     TFormFixture()
         : boxes("Tarnix"), settings(dir / "registry.reg"),
-          form(std::make_unique<TMainForm>(
-              TMainFormServices{boxes, dialogs, urls, settings, title}, Hooks())) {}
+          form(std::make_unique<TMainForm>(TMainFormServices{boxes, dialogs, urls, settings, title},
+                                           Hooks())) {}
 
     // Runs the creation sequence with the given arguments (program path not included).
     void Create(const std::vector<std::string>& arguments = {}) {

@@ -48,8 +48,8 @@ TEST_F(OperationsTest, AFailedApplyShowsTheErrorAndKeepsTheFields) {
     form->ApplyFileButton->click();
     form->ApplyPatchButton->click();
     form->ApplyButton->click();
-    EXPECT_EQ(boxes.Shown(), (std::vector<TShownBox>{Failure(
-                                 "Can't locate the patch file '" + Path("none.ips") + "'")}));
+    EXPECT_EQ(boxes.Shown(), (std::vector<TShownBox>{Failure("Can't locate the patch file '" +
+                                                             Path("none.ips") + "'")}));
     EXPECT_EQ(form->ApplyPatchEdit->text().toStdString(), Path("none.ips"));
     EXPECT_FALSE(form->TerminationRequested());
 }
@@ -70,11 +70,11 @@ TEST_F(OperationsTest, DialogsRememberTheirLastNameEachAndACancelChangesNothing)
     for (const auto& a : dialogs.Asked())
         asked.emplace_back(a.Name, a.LastName);
     // The two file fields share one dialog, as they share its last name.
-    EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{
-                         {"FileOpenDialog", ""},
-                         {"PatchOpenDialog", ""},
-                         {"FileOpenDialog", "/d/one.bin"},
-                         {"FileOpenDialog", "/d/one.bin"}}));
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<std::string, std::string>>{{"FileOpenDialog", ""},
+                                                                {"PatchOpenDialog", ""},
+                                                                {"FileOpenDialog", "/d/one.bin"},
+                                                                {"FileOpenDialog", "/d/one.bin"}}));
 }
 
 TEST_F(OperationsTest, CreateThroughTheButtonsInTheChosenFormat) {
@@ -136,8 +136,8 @@ TEST_F(OperationsTest, ACommandLineFailureShowsItsBoxAndEndsWithStatusOne) {
     Create({"/a", Path("game.bin"), Path("fix.txt")});
     EXPECT_TRUE(form->TerminationRequested());
     EXPECT_EQ(form->ExitStatus(), 1);
-    EXPECT_EQ(boxes.Shown(), (std::vector<TShownBox>{Failure(
-                                 "Can't locate the patch file '" + Path("fix.txt") + "'")}));
+    EXPECT_EQ(boxes.Shown(), (std::vector<TShownBox>{Failure("Can't locate the patch file '" +
+                                                             Path("fix.txt") + "'")}));
     TFormFixture::form.reset();
 }
 
@@ -169,8 +169,8 @@ TEST_F(OperationsTest, CommandLineDeleteAndOtherArgumentsOpenThePlainWindow) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-delete", "/d/upd-tarnix"}, std::vector<std::string>{"-A"},
           std::vector<std::string>{"x.ips"}}) {
-        form = std::make_unique<TMainForm>(
-            TMainFormServices{boxes, dialogs, urls, settings, title}, Hooks());
+        form = std::make_unique<TMainForm>(TMainFormServices{boxes, dialogs, urls, settings, title},
+                                           Hooks());
         Create(arguments);
         EXPECT_FALSE(form->TerminationRequested()) << arguments[0];
         EXPECT_EQ(form->ApplyPatchEdit->text(), "") << arguments[0];

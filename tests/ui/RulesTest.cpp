@@ -53,25 +53,24 @@ TEST_P(FieldColourTest, InfoBackgroundOnlyForANamedMissingFile) {
     EXPECT_EQ(FieldColourFor(GetParam().Text, GetParam().Exists), GetParam().Colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FieldColourTest,
-    testing::Values(TColourCase{"", false, TFieldColour::Window},
-                    TColourCase{"   ", false, TFieldColour::Window},
-                    TColourCase{" \t\r\n", false, TFieldColour::Window},
-                    TColourCase{"missing.bin", false, TFieldColour::InfoBackground},
-                    TColourCase{"  x  ", false, TFieldColour::InfoBackground},
-                    TColourCase{"present.bin", true, TFieldColour::Window}));
+INSTANTIATE_TEST_SUITE_P(Cases, FieldColourTest,
+                         testing::Values(TColourCase{"", false, TFieldColour::Window},
+                                         TColourCase{"   ", false, TFieldColour::Window},
+                                         TColourCase{" \t\r\n", false, TFieldColour::Window},
+                                         TColourCase{"missing.bin", false,
+                                                     TFieldColour::InfoBackground},
+                                         TColourCase{"  x  ", false, TFieldColour::InfoBackground},
+                                         TColourCase{"present.bin", true, TFieldColour::Window}));
 
 TEST(LanguageShortcut, OnlyCtrlAloneWithL) {
     struct TCase {
         int Key;
         bool Ctrl, Shift, Alt, Expected;
     };
-    for (const TCase c : {TCase{kKeyL, true, false, false, true},
-                          TCase{kKeyL, true, true, false, false},
-                          TCase{kKeyL, false, false, true, false},
-                          TCase{kKeyL, true, false, true, false},
-                          TCase{kKeyL, false, false, false, false}, TCase{'K', true, false, false, false}})
+    for (const TCase c :
+         {TCase{kKeyL, true, false, false, true}, TCase{kKeyL, true, true, false, false},
+          TCase{kKeyL, false, false, true, false}, TCase{kKeyL, true, false, true, false},
+          TCase{kKeyL, false, false, false, false}, TCase{'K', true, false, false, false}})
         EXPECT_EQ(IsLanguageShortcut(c.Key, c.Ctrl, c.Shift, c.Alt), c.Expected)
             << c.Key << c.Ctrl << c.Shift << c.Alt;
 }
@@ -113,13 +112,12 @@ TEST(DialogFilters, PatternsMatchWithoutRegardToCase) {
         const char* Patterns;
         bool Matches;
     };
-    for (const TCase c : {TCase{"fix.rup", "*.rup;*.ips;*.ppf", true},
-                          TCase{"FIX.IPS", "*.rup;*.ips;*.ppf", true},
-                          TCase{"fix.ppf", "*.rup; *.ips; *.ppf", true},
-                          TCase{"fix.bin", "*.rup;*.ips;*.ppf", false},
-                          TCase{"fix.ips.bak", "*.rup;*.ips;*.ppf", false},
-                          TCase{"README", "*.*", true}, TCase{"a.b", "?.b", true},
-                          TCase{"ab.b", "?.b", false}})
+    for (const TCase c :
+         {TCase{"fix.rup", "*.rup;*.ips;*.ppf", true}, TCase{"FIX.IPS", "*.rup;*.ips;*.ppf", true},
+          TCase{"fix.ppf", "*.rup; *.ips; *.ppf", true},
+          TCase{"fix.bin", "*.rup;*.ips;*.ppf", false},
+          TCase{"fix.ips.bak", "*.rup;*.ips;*.ppf", false}, TCase{"README", "*.*", true},
+          TCase{"a.b", "?.b", true}, TCase{"ab.b", "?.b", false}})
         EXPECT_EQ(MatchesPatterns(c.Name, c.Patterns), c.Matches) << c.Name << " " << c.Patterns;
 }
 
