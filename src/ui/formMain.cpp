@@ -95,9 +95,12 @@ void TMainForm::showEvent(QShowEvent* event) {
     }
 }
 
+QString VersionTextFor(const QLocale& locale) {
+    return locale.toString(kProgramVersion, 'g', QLocale::FloatingPointShortest);
+}
+
 void TMainForm::FormShow() {
-    const QString version =
-        QLocale::system().toString(kProgramVersion, 'g', QLocale::FloatingPointShortest);
+    const QString version = VersionTextFor(QLocale::system());
     setWindowTitle("Tarnix Patcher v" + version);
     services_.Title.Text = ("Tarnix v" + version).toStdString();
     {

@@ -13,6 +13,7 @@
 #include "MainFormRules.h"
 
 class QCheckBox;
+class QLocale;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -33,6 +34,10 @@ class TSpeedButton;
 class TUrlOpener;
 struct TApplicationTitle;
 struct TFileDialogSpec;
+
+// The program's version as the caption shows it: the shortest decimal text,
+// with the decimal separator of `locale` ("0.59" or "0,59").
+QString VersionTextFor(const QLocale& locale);
 
 // What the window uses of the program, each replaceable in tests.
 struct TMainFormServices {

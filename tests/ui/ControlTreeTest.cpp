@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLocale>
 #include <QTabWidget>
 #include <set>
 
@@ -118,6 +119,12 @@ TEST_F(ControlTreeTest, FirstShowSetsCaptionTitleTabAndSize) {
     EXPECT_EQ(form->size(), QSize(286, 200));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(updateWindowShown, 1);
+}
+
+TEST(VersionText, TakesTheLocalesDecimalSeparator) {
+    EXPECT_EQ(VersionTextFor(QLocale::c()), "0.59");
+    EXPECT_EQ(VersionTextFor(QLocale(QLocale::German, QLocale::Germany)), "0,59");
+    EXPECT_EQ(VersionTextFor(QLocale(QLocale::English, QLocale::UnitedStates)), "0.59");
 }
 
 TEST_F(ControlTreeTest, CreditsTakeTheMemosTextInTheirOwnFont) {
