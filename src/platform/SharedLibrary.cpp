@@ -15,8 +15,10 @@ std::string LastLoaderError() {
 
 TSharedLibrary::TSharedLibrary(const std::filesystem::path& file) {
     // RTLD_LOCAL keeps the library's symbols to itself: its copies of the
-    // lower layers never replace the program's.
-    handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // lower layers never replace the program's. RTLD_NODELETE keeps it in
+    // memory until the process ends: libraries it pulls in (the window
+    // toolkit) keep global state that must not vanish before the exit.
+    handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle_ == nullptr)
         error_ = LastLoaderError();
 }

@@ -10,7 +10,7 @@ namespace tarnix {
 class TSharedLibrary {
 public:
     // Loads `file` with all its symbols resolved at once; a failure is kept
-    // in Error(), never raised.
+    // in Error(), never raised. A loaded library stays until the process ends.
     explicit TSharedLibrary(const std::filesystem::path& file);
     ~TSharedLibrary();
     TSharedLibrary(const TSharedLibrary&) = delete;

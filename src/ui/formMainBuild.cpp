@@ -24,7 +24,7 @@ namespace tarnix {
 
 template <class TControl> TControl* TMainForm::Control(const char* name) {
     auto* control = dynamic_cast<TControl*>(findChild<QWidget*>(name));
-    Q_ASSERT(control != nullptr);
+    Q_ASSERT_X(control != nullptr, "TMainForm::Control", name);
     return control;
 }
 
@@ -62,7 +62,6 @@ void TMainForm::BindFrameControls() {
     LanguageButton = Control<TSpeedButton>("LanguageButton");
     BorderPanel = Control<TBevelPanel>("BorderPanel");
     PageControl = Control<QTabWidget>("PageControl");
-    windowMenu_ = Control<QMenu>("windowMenu_");
 }
 
 void TMainForm::BindApplyTabControls() {
