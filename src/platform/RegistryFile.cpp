@@ -5,6 +5,7 @@
 #include "RegistryFileIo.h"
 #include "RegistryTree.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -69,6 +70,9 @@ bool TRegistryFile::Change(const std::function<bool(TRegistryTree&)>& change) {
     if (!change(next))
         return false;
     std::string text = next.Serialize();
+    // A file that would be too large to read back is not written.
+    if (text.size() > kMaxSettingsFileSize)
+        throw TPatchError(WriteErrorText(file_, EFBIG));
     const fs::path target = ReplacedFile(file_);
     if (content.State == TFileState::Damaged)
         KeepDamaged(target);
@@ -94,7 +98,8 @@ void TRegistryFile::CreateKey(TRootKey root, const std::string& key) {
     Change([&](TRegistryTree& tree) {
         if (tree.Find(root, path) != nullptr)
             return false;
-        tree.Make(root, path);
+        if (tree.Make(root, path) == nullptr)
+            RaiseKeyNotCreated(key);
         return true;
     });
 }
@@ -154,7 +159,12 @@ std::string TRegistryFile::ReadBinary(TRootKey root, const std::string& key,
 
 void TRegistryFile::SetValue(TRootKey root, const std::string& key, const TRegistryValue& value) {
     const std::vector<std::string> path = WritableKeyPath(key);
-    Change([&](TRegistryTree& tree) { return tree.Make(root, path).SetValue(value); });
+    Change([&](TRegistryTree& tree) {
+        TRegistryKey* made = tree.Make(root, path);
+        if (made == nullptr)
+            RaiseKeyNotCreated(key);
+        return made->SetValue(value);
+    });
 }
 
 void TRegistryFile::WriteString(TRootKey root, const std::string& key, const std::string& name,

@@ -19,8 +19,10 @@
 // itself as "<file>.damaged" (replacing an older one) before it writes the
 // new file, so that the user's file is never lost. A file that cannot be read
 // (no right to it, an input error) reads as an empty store too, but a write
-// raises the file layer's text, since the file may be sound. Other failures
-// of the file system raise the file layer's texts naming the file.
+// raises the file layer's text, since the file may be sound. A write that
+// would make the file larger than it may be raises "Cannot write to file
+// "<file>". File too large". Other failures of the file system raise the file
+// layer's texts naming the file.
 
 #include "SettingsStore.h"
 

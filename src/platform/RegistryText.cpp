@@ -21,9 +21,10 @@
 // is not understood is passed over; the values after a key line that is not
 // understood (another root, a "[-...]" deletion) are passed over with it.
 // Refused as a whole, as no settings file: a text whose first line that is
-// not blank is not the first line above (binary data, another kind of file), a
-// text with a NUL byte (the writer escapes NUL; a file zeroed by a crash), and
-// a key line of more than kMaxKeyDepth levels below the root.
+// not blank is not the first line above (binary data, another kind of file);
+// a text with a NUL byte (the writer escapes NUL; a file zeroed by a crash);
+// a key line of more than kMaxKeyDepth levels below the root; more than
+// kMaxKeys keys.
 
 #include "RegistryTree.h"
 
@@ -198,13 +199,12 @@ bool OpensWithHeader(const std::vector<std::string_view>& lines) {
     return true;
 }
 
-// The key that a key line names, made when missing; nothing for a line under
-// another root.
-TRegistryKey* MakeKeyOfLine(TRegistryTree& tree, const std::vector<std::string>& path) {
+// The root that a key line's path starts with, if it is one of the two.
+std::optional<TRootKey> RootOfLine(const std::vector<std::string>& path) {
     for (const TRootKey root : {TRootKey::LocalMachine, TRootKey::ClassesRoot})
         if (!path.empty() && SameName(path.front(), RootKeyName(root)))
-            return &tree.Make(root, std::vector<std::string>(path.begin() + 1, path.end()));
-    return nullptr;
+            return root;
+    return std::nullopt;
 }
 
 // --- writing ---
@@ -300,7 +300,11 @@ std::optional<TRegistryTree> TRegistryTree::Parse(std::string_view text) {
             const std::vector<std::string> path = SplitKeyPath(line.substr(1, line.size() - 2));
             if (path.size() > kMaxKeyDepth + 1)
                 return std::nullopt;
-            current = MakeKeyOfLine(tree, path);
+            if (const auto root = RootOfLine(path)) {
+                current = tree.Make(*root, std::vector<std::string>(path.begin() + 1, path.end()));
+                if (current == nullptr)
+                    return std::nullopt;
+            }
             continue;
         }
         std::string joined(line);

@@ -118,15 +118,47 @@ TRegistryKey* TRegistryTree::Find(TRootKey root, const std::vector<std::string>&
     return key == kNoKey ? nullptr : &keys_[key];
 }
 
-TRegistryKey& TRegistryTree::Make(TRootKey root, const std::vector<std::string>& path) {
+std::size_t TRegistryTree::NewKey(const std::string& name) {
+    ++keyCount_;
+    if (free_.empty()) {
+        keys_.emplace_back(name);
+        return keys_.size() - 1;
+    }
+    const std::size_t key = free_.back();
+    free_.pop_back();
+    keys_[key] = TRegistryKey(name);
+    return key;
+}
+
+TRegistryKey* TRegistryTree::Make(TRootKey root, const std::vector<std::string>& path) {
     std::size_t key = static_cast<std::size_t>(root);
     for (const std::string& name : path) {
-        const auto [at, added] = keys_[key].subKeyAt_.try_emplace(Folded(name), keys_.size());
-        if (added)
-            keys_.emplace_back(name);
-        key = at->second;
+        std::string folded = Folded(name);
+        if (const auto found = keys_[key].subKeyAt_.find(folded);
+            found != keys_[key].subKeyAt_.end()) {
+            key = found->second;
+            continue;
+        }
+        if (keyCount_ == kMaxKeys)
+            return nullptr;
+        const std::size_t made = NewKey(name);
+        keys_[key].subKeyAt_.emplace(std::move(folded), made);
+        key = made;
     }
-    return keys_[key];
+    return &keys_[key];
+}
+
+void TRegistryTree::Free(std::size_t key) {
+    std::vector<std::size_t> pending{key};
+    while (!pending.empty()) {
+        const std::size_t next = pending.back();
+        pending.pop_back();
+        for (const auto& entry : keys_[next].subKeyAt_)
+            pending.push_back(entry.second);
+        keys_[next] = TRegistryKey({});
+        free_.push_back(next);
+        --keyCount_;
+    }
 }
 
 bool TRegistryTree::Remove(TRootKey root, const std::vector<std::string>& path) {
@@ -134,7 +166,16 @@ bool TRegistryTree::Remove(TRootKey root, const std::vector<std::string>& path) 
         return false;
     const std::vector<std::string> parentPath(path.begin(), path.end() - 1);
     const std::size_t parent = WalkIndex(root, parentPath);
-    return parent != kNoKey && keys_[parent].subKeyAt_.erase(Folded(path.back())) > 0;
+    if (parent == kNoKey)
+        return false;
+    auto& subKeys = keys_[parent].subKeyAt_;
+    const auto found = subKeys.find(Folded(path.back()));
+    if (found == subKeys.end())
+        return false;
+    const std::size_t removed = found->second;
+    subKeys.erase(found);
+    Free(removed);
+    return true;
 }
 
 std::vector<std::size_t> TRegistryTree::SortedSubKeys(std::size_t key) const {

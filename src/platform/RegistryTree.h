@@ -23,6 +23,10 @@ namespace tarnix {
 // Keys deeper than this below their root are refused: the program's own keys
 // are two or three levels deep, and a deeper path is no settings file's.
 inline constexpr std::size_t kMaxKeyDepth = 512;
+// Keys that a tree holds besides its roots, at most. A deep key line makes a
+// key for every two bytes of text, and a key takes a few hundred bytes of
+// memory: without this bound 4 MiB of such lines would take some 700 MiB.
+inline constexpr std::size_t kMaxKeys = 1 << 16;
 
 struct TRegistryValue {
     std::string Name;
@@ -78,12 +82,13 @@ public:
     static std::optional<TRegistryTree> Parse(std::string_view text);
     std::string Serialize() const;
 
-    // A key found or made stays where it is until the next Make.
+    // A key found or made stays where it is until the next Make or Remove.
     const TRegistryKey* Find(TRootKey root, const std::vector<std::string>& path) const;
     TRegistryKey* Find(TRootKey root, const std::vector<std::string>& path);
-    // The key at `path`, made with the keys above it when missing. The caller
-    // keeps `path` within kMaxKeyDepth.
-    TRegistryKey& Make(TRootKey root, const std::vector<std::string>& path);
+    // The key at `path`, made with the keys above it when missing; nothing
+    // when the tree would pass kMaxKeys. The caller keeps `path` within
+    // kMaxKeyDepth.
+    TRegistryKey* Make(TRootKey root, const std::vector<std::string>& path);
     // Removes the key at `path` with everything below it; a root stays.
     bool Remove(TRootKey root, const std::vector<std::string>& path);
 
@@ -95,13 +100,16 @@ public:
     void VisitKeys(const TKeyVisitor& visit) const;
 
 private:
+    std::size_t NewKey(const std::string& name);
+    // Frees `key` and every key below it for later keys.
+    void Free(std::size_t key);
     std::size_t SubKeyIndex(std::size_t key, std::string_view name) const;
     std::size_t WalkIndex(TRootKey root, const std::vector<std::string>& path) const;
     std::vector<std::size_t> SortedSubKeys(std::size_t key) const;
 
-    // The roots first, in the order of TRootKey. A removed key stays in the
-    // list, out of reach, until the tree is made anew.
-    std::vector<TRegistryKey> keys_;
+    std::vector<TRegistryKey> keys_; // the roots first, in the order of TRootKey
+    std::vector<std::size_t> free_;  // places in keys_ of removed keys
+    std::size_t keyCount_ = 0;       // keys besides the roots
 };
 
 } // namespace tarnix

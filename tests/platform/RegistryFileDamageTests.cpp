@@ -40,16 +40,25 @@ std::string ErrorOf(const std::function<void()>& action) {
     return "(no error)";
 }
 
-// `levels` names below `root`, as a backslash path.
-std::string DeepPath(std::size_t levels, const std::string& root = "") {
-    std::string path = root;
-    for (std::size_t i = 0; i < levels; ++i)
-        path += (path.empty() ? "k" : "\\k");
+// A backslash path of `levels` names, the first `first`, the others "k".
+std::string DeepPath(std::size_t levels, const std::string& first = "k") {
+    std::string path = first;
+    for (std::size_t i = 1; i < levels; ++i)
+        path += "\\k";
     return path;
 }
 
-std::string KeyLine(std::size_t levels) {
-    return "[" + DeepPath(levels, "HKEY_LOCAL_MACHINE") + "]\n";
+std::string KeyLine(std::size_t levels, const std::string& first = "k") {
+    return "[HKEY_LOCAL_MACHINE\\" + DeepPath(levels, first) + "]\n";
+}
+
+// Key lines as deep as may be, each making kMaxKeyDepth keys, until there are
+// at least `count` keys in all.
+std::string DeepKeyLines(std::size_t count) {
+    std::string lines;
+    for (std::size_t made = 0; made < count; made += kMaxKeyDepth)
+        lines += KeyLine(kMaxKeyDepth, "line" + std::to_string(made));
+    return lines;
 }
 
 // Comment lines after a sound text, up to `size` bytes.
@@ -120,6 +129,8 @@ const TDamageCase kDamageCases[] = {
      [](const fs::path& file) { WriteFile(file, kSound + KeyLine(400000)); }},
     {"KeyOneLevelTooDeep",
      [](const fs::path& file) { WriteFile(file, kSound + KeyLine(kMaxKeyDepth + 1)); }},
+    {"MoreKeysThanTheLimit",
+     [](const fs::path& file) { WriteFile(file, kSound + DeepKeyLines(kMaxKeys)); }},
     {"NulBytes", [](const fs::path& file) { WriteFile(file, kSound + std::string(64, '\0')); }},
     {"BinaryGarbage", [](const fs::path& file) { WriteFile(file, Garbage()); }},
     {"Utf16Export", [](const fs::path& file) { WriteFile(file, Utf16(kSound)); }},
@@ -228,6 +239,44 @@ TEST_F(SettingsFileLimitsTest, KeysAreBoundedInDepth) {
     EXPECT_FALSE(TRegistryFile(File()).KeyExists(LM, "k"));
 }
 
+TEST_F(SettingsFileLimitsTest, KeysAreBoundedInNumber) {
+    WriteFile(File(), kHeader + DeepKeyLines(kMaxKeys));
+    TRegistryFile store(File());
+    const std::string last =
+        DeepPath(kMaxKeyDepth, "line" + std::to_string(kMaxKeys - kMaxKeyDepth));
+    EXPECT_TRUE(store.KeyExists(LM, last)) << "a file at the limit is read";
+
+    EXPECT_EQ(ErrorOf([&] { store.CreateKey(CR, "more"); }), "Failed to create key more");
+    EXPECT_EQ(ErrorOf([&] { store.WriteInteger(LM, last + "\\more", "x", 1); }),
+              "Failed to create key " + last + "\\more");
+    store.WriteInteger(LM, last, "x", 1);
+    EXPECT_EQ(TRegistryFile(File()).ReadInteger(LM, last, "x"), 1);
+
+    // The keys of a deleted key make room for new ones.
+    EXPECT_TRUE(store.DeleteKey(LM, "line0\\k"));
+    store.CreateKey(CR, DeepPath(kMaxKeyDepth - 1, "more"));
+    EXPECT_EQ(ErrorOf([&] { store.CreateKey(CR, "more\\other"); }),
+              "Failed to create key more\\other");
+    TRegistryFile reader(File());
+    EXPECT_TRUE(reader.KeyExists(CR, DeepPath(kMaxKeyDepth - 1, "more")));
+    EXPECT_TRUE(reader.KeyExists(LM, "line0"));
+    EXPECT_FALSE(reader.KeyExists(LM, "line0\\k"));
+}
+
+TEST_F(SettingsFileLimitsTest, AWriteThatWouldMakeTheFileTooLargeFails) {
+    TRegistryFile store(File());
+    store.WriteInteger(LM, kTarnix, "Format", 1);
+    const std::string before = ReadFile(File());
+    // Three characters a byte in the file.
+    const std::string bytes(kMaxSettingsFileSize / 3, 'x');
+    EXPECT_EQ(ErrorOf([&] { store.WriteBinary(LM, kTarnix, "Blob", bytes); }),
+              "Cannot write to file \"" + File().string() + "\". File too large");
+    EXPECT_EQ(ReadFile(File()), before);
+    store.WriteBinary(LM, kTarnix, "Blob", bytes.substr(0, kMaxSettingsFileSize / 4));
+    EXPECT_EQ(TRegistryFile(File()).ReadBinary(LM, kTarnix, "Blob").size(),
+              kMaxSettingsFileSize / 4);
+}
+
 std::string Hex8(int number) {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(number));
@@ -248,10 +297,10 @@ TEST_F(SettingsFileLimitsTest, LargeFilesAreReadWhole) {
     EXPECT_EQ(ReadFile(File()), text.replace(text.find("\"v1\"=dword:") + 11, 8, "ffffffff"));
 
     text = kHeader;
-    for (int i = 0; i < kCount; ++i)
+    for (std::size_t i = 0; i < kMaxKeys; ++i)
         text += "[HKEY_CLASSES_ROOT\\" + std::to_string(i) + "]\n";
     WriteFile(File(), text);
-    for (const int i : {0, kCount / 2, kCount - 1})
+    for (const std::size_t i : {std::size_t{0}, kMaxKeys / 2, kMaxKeys - 1})
         EXPECT_TRUE(store.KeyExists(CR, std::to_string(i))) << i;
 
     WriteFile(File(), PaddedTo(kMaxSettingsFileSize));
