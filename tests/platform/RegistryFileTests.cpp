@@ -243,6 +243,19 @@ TEST_F(RegistryFileTest, DeletingValues) {
     TRegistryFile reader = Fresh();
     EXPECT_FALSE(reader.ValueExists(LM, kTarnix, "RLE"));
     EXPECT_EQ(reader.ReadInteger(LM, kTarnix, "Log"), 0);
+
+    // The values after a deleted one stay found, and a new one goes last.
+    store_.WriteInteger(LM, kTarnix, "Backup", 1);
+    store_.WriteString(LM, kTarnix, "Language", "English");
+    EXPECT_TRUE(store_.DeleteValue(LM, kTarnix, "LOG"));
+    store_.WriteInteger(LM, kTarnix, "backup", 1);
+    store_.WriteInteger(LM, kTarnix, "Log", 1);
+    EXPECT_EQ(ReadFile(File()), "Windows Registry Editor Version 5.00\n"
+                                "\n"
+                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\n"
+                                "\"Backup\"=dword:00000001\n"
+                                "\"Language\"=\"English\"\n"
+                                "\"Log\"=dword:00000001\n");
 }
 
 TEST_F(RegistryFileTest, TheFileReadsLikeARegistryExport) {
@@ -326,7 +339,8 @@ TEST_F(RegistryFileTest, AHandWrittenFileIsUnderstood) {
 TEST_F(RegistryFileTest, AStoreSeesChangesMadeOnDisk) {
     store_.WriteInteger(LM, kTarnix, "Format", 1);
     EXPECT_EQ(store_.ReadInteger(LM, kTarnix, "Format"), 1);
-    WriteFile(File(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\n\"Format\"=dword:00000004\n");
+    WriteFile(File(), "Windows Registry Editor Version 5.00\n"
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\n\"Format\"=dword:00000004\n");
     EXPECT_EQ(store_.ReadInteger(LM, kTarnix, "Format"), 4);
     std::filesystem::remove(File());
     EXPECT_FALSE(store_.KeyExists(LM, kTarnix)) << "a missing file is an empty store";
