@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "TextHelpers.h"
+
 namespace tarnix {
 
 namespace {
-
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Works for const and non-const keys alike.
 template <class TKey> TKey* FindSubKey(TKey& key, std::string_view name) {
@@ -30,13 +28,13 @@ template <class TKey> TKey* Walk(TKey* key, const std::vector<std::string>& path
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return SameTextIgnoringCase(a, b);
 }
 
 bool LessName(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(FoldCase(x)) < static_cast<unsigned char>(FoldCase(y));
+        return static_cast<unsigned char>(AsciiLower(x)) <
+               static_cast<unsigned char>(AsciiLower(y));
     });
 }
 
