@@ -93,8 +93,7 @@ TEST(Checksum, KnownVectorsInEveryLetterCase) {
     }
 }
 
-// Sizes around the 1 MiB pieces the file is read in, and enough pieces to go
-// round the buffers that the reading thread fills several times.
+// Sizes around the 1 MiB pieces the file is read in, and several pieces.
 TEST(Checksum, AgreesWithOneShotDigestsAcrossPieces) {
     const std::size_t sizes[] = {1, kMiB - 1, kMiB, kMiB + 1, 2 * kMiB, 9 * kMiB + 3};
     test::TTempDir dir;
@@ -168,8 +167,8 @@ TEST(Checksum, UnreadableAndOversizedFilesAreRefusedNamingThem) {
                   "\". No such file or directory");
 }
 
-// A file that shrinks while it is read: the reading thread's error reaches the
-// caller, on one thread or two.
+// A file that shrinks while it is read, digested for all three digests or
+// for one.
 TEST(Checksum, FileEndingBeforeItsStretchesIsAnError) {
     test::TTempDir dir;
     const fs::path name = dir.Write("short.bin", Noise(3 * kMiB, 3));
