@@ -1,13 +1,23 @@
 #pragma once
 // Building blocks for NINJA tests: a set of digests and hand-made files.
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <gtest/gtest.h>
+#include <ostream>
 
 #include "TempDir.h"
 #include "TestSupport.h"
 #include "unitNinja.h"
+
+namespace tarnix {
+
+inline void PrintTo(TNinjaEncoding encoding, std::ostream* out) {
+    static const char* const kNames[] = {"binary", "binary zlib", "text", "text zlib"};
+    *out << kNames[static_cast<int>(encoding)];
+}
+
+} // namespace tarnix
 
 namespace tarnix::test {
 
