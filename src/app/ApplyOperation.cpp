@@ -1,7 +1,8 @@
+#include "Operations.h"
+
 #include <filesystem>
 
 #include "Files.h"
-#include "Operations.h"
 
 namespace tarnix {
 
