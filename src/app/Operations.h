@@ -34,6 +34,7 @@ struct TCreateInputs {
 };
 
 // The create tab's format list is the engine's format table, in its order.
+using TCreateFormat = TPatchFormatInfo;
 inline constexpr const auto& kCreateFormats = kFormats;
 inline constexpr int kCreateFormatCount = kFormatCount;
 

@@ -263,6 +263,17 @@ TEST_F(RegistryFileTest, TheFileReadsLikeARegistryExport) {
                                 "@=\"Tarnix.File\"\n");
 }
 
+// Line ends of an old editor: CR alone, as the engine's line reader takes them.
+TEST_F(RegistryFileTest, LinesEndingInCarriageReturnsAreUnderstood) {
+    std::filesystem::create_directories(File().parent_path());
+    WriteFile(File(), "Windows Registry Editor Version 5.00\r\r"
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\r"
+                      "\"Format\"=dword:00000002\r"
+                      "\"Blob\"=hex:00,01,\\\r  02\r");
+    EXPECT_EQ(store_.ReadInteger(LM, kTarnix, "Format"), 2);
+    EXPECT_EQ(store_.ReadBinary(LM, kTarnix, "Blob"), Hex("00 01 02"));
+}
+
 TEST_F(RegistryFileTest, AHandWrittenFileIsUnderstood) {
     std::filesystem::create_directories(File().parent_path());
     WriteFile(File(), "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
