@@ -159,6 +159,8 @@ void WritePpfWriterSeeds(const TSeedWriter& write) {
     };
     write("writer-method0.ppf", PpfBytes(items, "writer-method0.ppf"));
     write("writer-one-item.ppf", PpfBytes({Plain(0, "x")}, "one.ppf"));
+    // Files of our earlier writer end in an "EOF" trailer, still read.
+    write("earlier-writer-trailer.ppf", PpfBytes(items, "earlier.ppf") + "EOF");
 }
 
 void WritePpfLayoutSeeds(const TSeedWriter& write) {
