@@ -16,7 +16,7 @@
 // subkeys sorted by name (ignoring letter case), values in the order they
 // were first written; a key's line appears when it has values or no subkeys,
 // since a key with subkeys exists through them. LF line ends, no BOM.
-// Read: LF or CR LF, a UTF-8 BOM, blank and comment lines, any letter case in
+// Read: LF, CR LF or CR, a UTF-8 BOM, blank and comment lines, any letter case in
 // root names and "dword:"/"hex:", 1 to 8 digits after "dword:". A line that
 // is not understood is passed over; the values after a key line that is not
 // understood (another root, a "[-...]" deletion) are passed over with it.
@@ -29,6 +29,8 @@
 #include "RegistryTree.h"
 
 #include <optional>
+
+#include "TextHelpers.h"
 
 namespace tarnix {
 
@@ -44,18 +46,6 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-int HexValue(char c) {
-    const auto at = kHexDigits.find(c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c);
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
-}
 
 // --- reading ---
 
@@ -104,7 +94,7 @@ std::optional<std::uint32_t> ParseDword(std::string_view digits) {
         return std::nullopt;
     std::uint32_t number = 0;
     for (const char c : digits) {
-        const int digit = HexValue(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         number = number << 4 | static_cast<std::uint32_t>(digit);
@@ -121,7 +111,7 @@ std::optional<std::string> ParseHexList(std::string_view list) {
             return std::nullopt;
         int byte = 0;
         for (const char c : pair) {
-            const int digit = HexValue(c);
+            const int digit = HexDigitValue(c);
             if (digit < 0)
                 return std::nullopt;
             byte = byte * 16 + digit;
@@ -171,21 +161,10 @@ std::optional<TRegistryValue> ParseValueLine(std::string_view line) {
     return value;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    if (text.substr(0, kBom.size()) == kBom)
+std::vector<std::string_view> LinesWithoutBom(std::string_view text) {
+    if (text.starts_with(kBom))
         text.remove_prefix(kBom.size());
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
+    return SplitLines(text);
 }
 
 // Whether the first line that is not blank is the header, as in every
@@ -282,7 +261,7 @@ void AppendValue(std::string& out, const TRegistryValue& value) {
 std::optional<TRegistryTree> TRegistryTree::Parse(std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string_view> lines = LinesWithoutBom(text);
     if (!OpensWithHeader(lines))
         return std::nullopt;
     TRegistryTree tree;
