@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "BenchData.h"
+#include "unitFormats.h"
 
 namespace tarnix::bench {
 
@@ -12,21 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kIpsLimit = 0xFFFFFF;
 constexpr std::uint64_t kFewStretches = 10;
-constexpr std::uint64_t kDigestWhole = 30 * (std::uint64_t{1} << 20);
+constexpr std::uint64_t kDigestWhole = kDigestWholeLimit;
 
 enum TGroup { kApply = 1, kCreateMany, kCreateFew, kCreateNinja, kPeer, kConsole, kDigests };
 
-struct TFormatInfo {
-    const char* Name;
-    const char* Extension;
-};
-// By the create operation's format index.
-constexpr TFormatInfo kFormats[] = {{"IPS", ".ips"},          {"PPF", ".ppf"},
-                                    {"NINJA binary", ".rup"}, {"NINJA binary zlib", ".rup"},
-                                    {"NINJA text", ".rup"},   {"NINJA text zlib", ".rup"}};
-constexpr int kIps = 0, kPpf = 1, kNinjaFirst = 2, kNinjaLast = 5, kNinjaPeer = 3;
+// Rows of the engine's format table, by the create operation's format index.
+constexpr int kIps = 0, kPpf = 1, kNinjaFirst = 2, kNinjaLast = kFormatCount - 1, kNinjaPeer = 3;
+static_assert(kFormats[kIps].Kind == TPatchKind::Ips && kFormats[kPpf].Kind == TPatchKind::Ppf);
+static_assert(kFormats[kNinjaFirst].Kind == TPatchKind::Ninja &&
+              kFormats[kNinjaLast].Kind == TPatchKind::Ninja &&
+              kFormats[kNinjaPeer].Encoding == TNinjaEncoding::BinaryZlib);
 
 const std::string kCmp = "cmp -l";
 const std::string kCompare = "TPatch::Compare";
@@ -42,11 +39,11 @@ const std::string kConsoleCreate = "console-only -c IPS";
 const std::string kConsoleApply = "console-only -a IPS";
 
 std::string CreateName(int format) {
-    return std::string("tarnix -c ") + kFormats[format].Name;
+    return std::string("tarnix -c ") + kFormats[format].Text;
 }
 
 std::string ApplyName(int format) {
-    return std::string("tarnix -a ") + kFormats[format].Name;
+    return std::string("tarnix -a ") + kFormats[format].Text;
 }
 
 // The create operation gives the output name the format's extension.
@@ -229,7 +226,7 @@ void TSuite::MeasureApply(const TScale& scale) {
 
 void TSuite::MeasureScale(const TScale& scale) {
     Size = scale.Size;
-    IpsFits = Size <= kIpsLimit;
+    IpsFits = Size <= kFormats[kIps].SizeLimit;
     Progress("writing the " + SizeName(Size) + " files");
     WritePair(Folder / "a.bin", Folder / "b.bin", Folder / "c.bin", Size, scale.Stretches,
               kFewStretches);

@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "unitChecksum.h"
+#include "unitFormats.h"
 #include "unitIPS.h"
-#include "unitNinja.h"
 #include "unitPPF.h"
 
 namespace {
@@ -33,13 +34,20 @@ double TimeApply(const fs::path& target, const fs::path& patch, const fs::path& 
     return Seconds([&] { format.ApplyTo(target, log); });
 }
 
+// The class is chosen as the apply operation chooses it.
 double Apply(const fs::path& target, const fs::path& patch, const fs::path& log) {
-    const fs::path extension = patch.extension();
-    if (extension == ".ips")
+    const std::optional<tarnix::TPatchKind> kind = tarnix::FormatOfPatchName(patch);
+    if (!kind)
+        throw std::runtime_error("no patch format has the extension of " + patch.string());
+    switch (*kind) {
+    case tarnix::TPatchKind::Ips:
         return TimeApply<tarnix::TIps>(target, patch, log);
-    if (extension == ".ppf")
+    case tarnix::TPatchKind::Ppf:
         return TimeApply<tarnix::TPpf>(target, patch, log);
-    return TimeApply<tarnix::TNinja>(target, patch, log);
+    case tarnix::TPatchKind::Ninja:
+        return TimeApply<tarnix::TNinja>(target, patch, log);
+    }
+    return 0;
 }
 
 int Usage() {

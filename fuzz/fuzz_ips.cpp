@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarnix;
     TIps ips;
     try {
-        ips.Items = TIps::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+        ips = TIps::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const TPatchError&) {
         return fuzz::Refused();
     }
@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // and what it writes reads back the same, without fail.
     TBytes written;
     try {
-        written = TIps::Serialize(ips.Items);
+        written = ips.Serialize();
     } catch (const TPatchError&) {
         return 0;
     }
-    if (TIps::Parse(written) != ips.Items)
+    if (TIps::Parse(written).Items != ips.Items)
         __builtin_trap();
     return 0;
 }

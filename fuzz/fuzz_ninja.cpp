@@ -17,10 +17,11 @@ namespace {
 
 using namespace tarnix;
 
-// Compressed inputs can hold millions of items. Reading them is what the
-// fuzzer should see; applying and writing them back again on every such input
-// would slow it to a crawl without reaching any new code.
-constexpr std::size_t kMaxItemsUsed = 1 << 14;
+// Small bounds, so that the fuzzer explores the reader instead of inflating
+// bombs and building millions of items on every such input: far more than
+// any seed needs, and the code that enforces them is the same.
+constexpr TNinjaLimits kFuzzLimits{std::size_t{1} << 20, std::size_t{1} << 14};
+const bool limitsSet = (SetNinjaLimits(kFuzzLimits), true);
 
 bool IsHexOfLength(const std::string& text, std::size_t digits) {
     return text.size() == digits &&
@@ -30,21 +31,20 @@ bool IsHexOfLength(const std::string& text, std::size_t digits) {
 // The digests the writers are given: the file's own (lower-case as read) when
 // it names full-length ones, otherwise zeros, so that the items still reach
 // the writers.
-TFileDigests DigestsToWrite(const TNinjaContent& content) {
-    if (content.Digests && IsHexOfLength(content.Digests->Crc32, 8) &&
-        IsHexOfLength(content.Digests->Md5, 32) && IsHexOfLength(content.Digests->Sha1, 40))
-        return *content.Digests;
+TFileDigests DigestsToWrite(const TNinja& ninja) {
+    if (IsHexOfLength(ninja.Crc32, 8) && IsHexOfLength(ninja.Md5, 32) &&
+        IsHexOfLength(ninja.Sha1, 40))
+        return {ninja.Crc32, ninja.Md5, ninja.Sha1};
     return {std::string(8, '0'), std::string(32, '0'), std::string(40, '0')};
 }
 
-void CheckContent(const TNinjaContent& content) {
-    if (content.Version.size() > 1 || content.Encoding.size() > 2 ||
-        content.Items.size() > kMaxNinjaItems)
+void CheckContent(const TNinja& ninja) {
+    if (!limitsSet || ninja.Version.size() > 1 || ninja.Encoding.size() > 2 ||
+        ninja.Items.size() > NinjaLimits().MaxItems)
         __builtin_trap();
-    if (content.Digests && (content.Digests->Crc32.size() > 8 || content.Digests->Md5.size() > 32 ||
-                            content.Digests->Sha1.size() > 40))
+    if (ninja.Crc32.size() > 8 || ninja.Md5.size() > 32 || ninja.Sha1.size() > 40)
         __builtin_trap();
-    for (const TPatchItem& item : content.Items)
+    for (const TPatchItem& item : ninja.Items)
         if (item.Rle || item.Data.size() != item.Size || item.End() > kMaxFileSize + 1)
             __builtin_trap();
 }
@@ -62,42 +62,35 @@ void CheckDigestGuard(TNinja ninja) {
     }
 }
 
-void CheckRoundTrip(const TNinja& ninja, int formatIndex) {
+void CheckRoundTrip(const TNinja& ninja, TNinjaEncoding encoding) {
     TBytes written;
     try {
-        written = ninja.Serialize(formatIndex);
+        written = ninja.Serialize(encoding);
     } catch (const TPatchError&) {
         return;
     }
-    const TNinjaContent read = TNinja::Parse(written);
-    const TFileDigests digests = {ninja.Crc32, ninja.Md5, ninja.Sha1};
-    if (read.Items != ninja.Items || read.Digests != digests || read.Version != "1" ||
-        written.compare(6, 2, read.Encoding) != 0)
+    const TNinja read = TNinja::Parse(written);
+    if (read.Items != ninja.Items || read.Crc32 != ninja.Crc32 || read.Md5 != ninja.Md5 ||
+        read.Sha1 != ninja.Sha1 || read.Version != "1" || written.compare(6, 2, read.Encoding) != 0)
         __builtin_trap();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TNinjaContent content;
+    TNinja ninja;
     try {
-        content = TNinja::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+        ninja = TNinja::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const TPatchError&) {
         return fuzz::Refused();
     }
-    CheckContent(content);
-    if (content.Items.size() > kMaxItemsUsed)
-        return 0;
-
-    TNinja ninja;
-    ninja.Items = std::move(content.Items);
-    if (content.Digests)
-        ninja.SetDigests(*content.Digests);
+    CheckContent(ninja);
     fuzz::ApplyToScratch(static_cast<const TPatch&>(ninja));
     CheckDigestGuard(ninja);
 
-    ninja.SetDigests(DigestsToWrite(content));
-    for (const int formatIndex : {kNinjaBinary, kNinjaBinaryZlib, kNinjaText, kNinjaTextZlib})
-        CheckRoundTrip(ninja, formatIndex);
+    ninja.SetDigests(DigestsToWrite(ninja));
+    for (const TNinjaEncoding encoding : {TNinjaEncoding::Binary, TNinjaEncoding::BinaryZlib,
+                                          TNinjaEncoding::Text, TNinjaEncoding::TextZlib})
+        CheckRoundTrip(ninja, encoding);
     return 0;
 }

@@ -1,7 +1,7 @@
 // PPF reader and applier on arbitrary bytes, all three layouts (the method
 // byte is part of the input): a patch either loads whole or is refused with a
 // TPatchError; one that loads also applies, and what the writer accepts of it
-// reads back the same.
+// reads back exactly the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 namespace {
 
-// The empty run item that our writer's "EOF" trailer reads as; no record
-// gives a run item without its byte.
+// The empty run item that the "EOF" trailer of our earlier writer reads as;
+// no record gives a run item without its byte.
 bool IsTrailer(const tarnix::TPatchItem& item) {
     return item.Rle && item.Data.empty();
 }
@@ -33,18 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Items near the start apply without fail; the rest are only checked.
     fuzz::ApplyToScratch(ppf);
 
-    std::vector<TPatchItem> items = ppf.Items;
-    if (!items.empty() && IsTrailer(items.back()))
-        items.pop_back();
+    if (!ppf.Items.empty() && IsTrailer(ppf.Items.back()))
+        ppf.Items.pop_back();
     TBytes written;
     try {
-        written = TPpf::Serialize(items, "fuzz.ppf");
+        written = ppf.Serialize("fuzz.ppf");
     } catch (const TPatchError&) {
         return 0;
     }
-    // What the writer wrote reads back without fail, with its trailer.
-    items.push_back({0x464F45, 0, {}, true});
-    if (TPpf::Parse(written).Items != items)
+    // What the writer wrote reads back without fail, with nothing added.
+    if (TPpf::Parse(written).Items != ppf.Items)
         __builtin_trap();
     return 0;
 }

@@ -1,5 +1,5 @@
 // The text and number helpers that readers feed with outside input:
-// SplitText, HexToBytes and BytesToInt.
+// SplitText, the line reader, trimming, HexToBytes and BytesToInt.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& field : SplitText(text, delimiter))
             if (field.size() > text.size())
                 __builtin_trap();
+    std::size_t lineBytes = 0;
+    for (const std::string_view line : SplitLines(text)) {
+        if (line.find_first_of("\r\n") != std::string_view::npos)
+            __builtin_trap();
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.size() > line.size() || (!trimmed.empty() && IsBlankOrTab(trimmed.front())))
+            __builtin_trap();
+        lineBytes += line.size() + 1;
+    }
+    if (lineBytes > text.size() + 1)
+        __builtin_trap();
     try {
         const TBytes bytes = HexToBytes(text);
         // Hex text that converts comes back the same, up to letter case and

@@ -63,6 +63,18 @@ std::string LittleEndian(std::uint64_t value, unsigned n) {
     return bytes;
 }
 
+std::string IpsBytes(std::vector<TPatchItem> items) {
+    TIps ips;
+    ips.Items = std::move(items);
+    return ips.Serialize();
+}
+
+std::string PpfBytes(std::vector<TPatchItem> items, const std::string& outputName) {
+    TPpf ppf;
+    ppf.Items = std::move(items);
+    return ppf.Serialize(outputName);
+}
+
 std::string CrLfLines(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -80,12 +92,12 @@ void WriteIpsSeeds(const TSeedWriter& write) {
         Plain(0, "\x01\x02\x03"),    Run(16, 40, '\x7F'),     Run(64, 0, 'z'),
         Plain(kEofOffset - 1, "ab"), Plain(0xFFFFFF, "\xEE"), Plain(300, std::string(300, 'p')),
     };
-    write("writer-mixed.ips", TIps::Serialize(items));
+    write("writer-mixed.ips", IpsBytes(items));
     // A run of 65535 bytes written again and again: near the start, where the
     // fuzzer applies it, and far past any target's end.
-    write("many-long-runs-near.ips", TIps::Serialize(std::vector(100, Run(0, 0xFFFF, 'r'))));
-    write("many-long-runs-far.ips", TIps::Serialize(std::vector(300, Run(0xFF0000, 0xFFFF, 'r'))));
-    const std::string example = TIps::Serialize({Plain(1, "\xFF"), Run(4, 3, '\xAA')});
+    write("many-long-runs-near.ips", IpsBytes(std::vector(100, Run(0, 0xFFFF, 'r'))));
+    write("many-long-runs-far.ips", IpsBytes(std::vector(300, Run(0xFF0000, 0xFFFF, 'r'))));
+    const std::string example = IpsBytes({Plain(1, "\xFF"), Run(4, 3, '\xAA')});
     write("cut-in-run.ips", example.substr(0, example.size() - 5));
     write("count-past-end.ips", "PATCH" + std::string("\x00\x00\x10\xFF\xFF", 5) + "abcEOF");
 }
@@ -145,8 +157,10 @@ void WritePpfWriterSeeds(const TSeedWriter& write) {
         Run(4000, 700, '\x01'),
         Plain(0xFFFFFF00, "end"),
     };
-    write("writer-method0.ppf", TPpf::Serialize(items, "writer-method0.ppf"));
-    write("writer-one-item.ppf", TPpf::Serialize({Plain(0, "x")}, "one.ppf"));
+    write("writer-method0.ppf", PpfBytes(items, "writer-method0.ppf"));
+    write("writer-one-item.ppf", PpfBytes({Plain(0, "x")}, "one.ppf"));
+    // Files of our earlier writer end in an "EOF" trailer, still read.
+    write("earlier-writer-trailer.ppf", PpfBytes(items, "earlier.ppf") + "EOF");
 }
 
 void WritePpfLayoutSeeds(const TSeedWriter& write) {
@@ -203,14 +217,14 @@ std::string BinaryBody(const TNinja& patch, std::string_view records) {
 void WriteNinjaWriterSeeds(const TSeedWriter& write) {
     const TNinja patch = ScratchPatch({Plain(0, "\x7F"), Plain(0x100, std::string(300, 'n')),
                                        Plain(kEofOffset + 1, "x"), Plain(0xFFFFFF00, "abc")});
-    write("writer-binary.rup", patch.Serialize(kNinjaBinary));
-    write("writer-binary-zlib.rup", patch.Serialize(kNinjaBinaryZlib));
-    write("writer-text.rup", patch.Serialize(kNinjaText));
-    write("writer-text-zlib.rup", patch.Serialize(kNinjaTextZlib));
+    write("writer-binary.rup", patch.Serialize(TNinjaEncoding::Binary));
+    write("writer-binary-zlib.rup", patch.Serialize(TNinjaEncoding::BinaryZlib));
+    write("writer-text.rup", patch.Serialize(TNinjaEncoding::Text));
+    write("writer-text-zlib.rup", patch.Serialize(TNinjaEncoding::TextZlib));
     const TNinja near = ScratchPatch({Plain(5, "hello"), Plain(4000, std::string(200, 'w'))});
-    write("writer-binary-near.rup", near.Serialize(kNinjaBinary));
-    write("writer-text-near.rup", near.Serialize(kNinjaText));
-    write("writer-text-crlf.rup", CrLfLines(near.Serialize(kNinjaText)));
+    write("writer-binary-near.rup", near.Serialize(TNinjaEncoding::Binary));
+    write("writer-text-near.rup", near.Serialize(TNinjaEncoding::Text));
+    write("writer-text-crlf.rup", CrLfLines(near.Serialize(TNinjaEncoding::Text)));
 }
 
 void WriteNinjaBinarySeeds(const TSeedWriter& write) {
@@ -270,7 +284,7 @@ void WriteNinjaZlibSeeds(const TSeedWriter& write) {
                                                      "EOF" +
                                                          std::string(4 << 20, '\0'))));
     write("bomb-text-blank-lines.rup",
-          "NINJA1TZ" + DeflateBody("raw 1 2 3\n" + std::string(kMaxNinjaItems + 1, '\n')));
+          "NINJA1TZ" + DeflateBody("raw 1 2 3\n" + std::string(NinjaLimits().MaxItems + 1, '\n')));
     write("bomb-binary-empty-records.rup",
           "NINJA1BZ" + DeflateBody(BinaryBody(patch, Repeated(std::string(3, '\0'), 1 << 20))));
 }

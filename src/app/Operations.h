@@ -3,12 +3,11 @@
 // line share. Their inputs are plain values, filled by whichever front end
 // runs them; a failure is raised as a TPatchError with the user's text.
 
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "Progress.h"
 #include "Reporter.h"
+#include "unitFormats.h"
 
 namespace tarnix {
 
@@ -20,15 +19,9 @@ struct TApplyInputs {
     TProgress Progress = {}; // how far the patch is applied (and a NINJA target checked)
 };
 
-// Where the extension of the file's own name starts (its last "."), or npos
-// when that name has none; a "." in a folder name doesn't count.
-std::size_t ExtensionStart(const std::string& name);
-
-enum class TPatchFormat { Ninja, Ppf, Ips };
-
-// The format chosen by a patch name's extension (letter case ignored), or
-// none when the extension is not ".rup", ".ppf" or ".ips".
-std::optional<TPatchFormat> FormatOfPatchName(const std::string& patchName);
+// The apply operation picks the class by the patch name's extension
+// (FormatOfPatchName).
+using TPatchFormat = TPatchKind;
 
 // Checks both files, makes the backup, reads the patch and applies it, then
 // reports message 16.
@@ -43,21 +36,10 @@ struct TCreateInputs {
     TProgress Progress = {}; // how far the digests and the comparison are
 };
 
-struct TCreateFormat {
-    const char* Text;      // as the format list shows it
-    const char* Extension; // given to the output name
-    bool HasRuns;          // whether the run option applies (and is shown)
-};
-
-inline constexpr TCreateFormat kCreateFormats[] = {
-    {"IPS", ".ips", true},
-    {"PPF", ".ppf", true},
-    {"Ninja - Binary", ".rup", false},
-    {"Ninja - Binary (GZip)", ".rup", false},
-    {"Ninja - Text", ".rup", false},
-    {"Ninja - Text (GZip)", ".rup", false},
-};
-inline constexpr int kCreateFormatCount = static_cast<int>(std::size(kCreateFormats));
+// The create tab's format list is the engine's format table, in its order.
+using TCreateFormat = TPatchFormatInfo;
+inline constexpr const auto& kCreateFormats = kFormats;
+inline constexpr int kCreateFormatCount = kFormatCount;
 
 bool IsCreateFormat(int formatIndex);
 

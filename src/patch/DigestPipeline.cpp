@@ -4,14 +4,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <system_error>
-#include <thread>
 
 #include "PatchError.h"
 
@@ -52,14 +46,14 @@ private:
     EVP_MD_CTX* ctx_;
 };
 
-// The digests that one thread runs over every piece.
+// The digests asked for, run over every piece.
 class TDigestLane {
 public:
     explicit TDigestLane(unsigned kinds) : kinds_(kinds) {
         if (kinds & kDigestMd5)
-            md5_.emplace(EVP_md5());
+            md5_ = std::make_unique<TEvpDigest>(EVP_md5());
         if (kinds & kDigestSha1)
-            sha1_.emplace(EVP_sha1());
+            sha1_ = std::make_unique<TEvpDigest>(EVP_sha1());
     }
 
     void Update(const char* bytes, std::size_t n) {
@@ -83,8 +77,8 @@ public:
 private:
     unsigned kinds_;
     uLong crc_ = crc32_z(0, nullptr, 0);
-    std::optional<TEvpDigest> md5_;
-    std::optional<TEvpDigest> sha1_;
+    std::unique_ptr<TEvpDigest> md5_;
+    std::unique_ptr<TEvpDigest> sha1_;
 };
 
 // Walks the segments and hands out their bytes a piece at a time.
@@ -127,161 +121,6 @@ private:
     std::uint64_t done_ = 0;
 };
 
-// Pieces passed from the reading thread to the calling thread. Piece k lives
-// in slot k % kDigestSlots; the reader refills a slot only after the caller
-// has released the piece that was in it.
-class TPieceRing {
-public:
-    TPieceRing() {
-        for (auto& slot : slots_)
-            slot = std::make_unique<char[]>(kDigestPiece);
-    }
-
-    // Reader: the slot for piece k once it is free, or null when told to stop.
-    char* SlotForWriting(std::size_t k) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || k < released_ + kDigestSlots; });
-        return stop_ ? nullptr : slots_[k % kDigestSlots].get();
-    }
-
-    void Publish(std::size_t length) {
-        {
-            const std::lock_guard lock(mutex_);
-            lengths_[published_ % kDigestSlots] = length;
-            ++published_;
-        }
-        changed_.notify_all();
-    }
-
-    void Finish(std::exception_ptr error) {
-        {
-            const std::lock_guard lock(mutex_);
-            finished_ = true;
-            error_ = std::move(error);
-        }
-        changed_.notify_all();
-    }
-
-    // Caller: piece k and its length, or a null piece when no more will come.
-    std::pair<const char*, std::size_t> WaitPiece(std::size_t k) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return finished_ || k < published_; });
-        if (k >= published_)
-            return {nullptr, 0};
-        return {slots_[k % kDigestSlots].get(), lengths_[k % kDigestSlots]};
-    }
-
-    void Release() {
-        {
-            const std::lock_guard lock(mutex_);
-            ++released_;
-        }
-        changed_.notify_all();
-    }
-
-    void Stop() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-    }
-
-    std::exception_ptr Error() const { return error_; }
-
-private:
-    std::array<std::unique_ptr<char[]>, kDigestSlots> slots_;
-    std::array<std::size_t, kDigestSlots> lengths_{};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t published_ = 0;
-    std::size_t released_ = 0;
-    bool finished_ = false;
-    bool stop_ = false;
-    std::exception_ptr error_;
-};
-
-void ReadAndDigest(TPieceSource& source, TPieceRing& ring, TDigestLane& lane) {
-    try {
-        for (std::size_t k = 0;; ++k) {
-            char* slot = ring.SlotForWriting(k);
-            if (!slot)
-                return;
-            const std::size_t n = source.Next(slot);
-            if (n == 0)
-                break;
-            ring.Publish(n);
-            lane.Update(slot, n);
-        }
-        ring.Finish(nullptr);
-    } catch (...) {
-        ring.Finish(std::current_exception());
-    }
-}
-
-// Stops and joins the reading thread however the caller leaves.
-class TJoinGuard {
-public:
-    TJoinGuard(TPieceRing& ring, std::thread& thread) : ring_(ring), thread_(thread) {}
-    ~TJoinGuard() {
-        ring_.Stop();
-        thread_.join();
-    }
-    TJoinGuard(const TJoinGuard&) = delete;
-    TJoinGuard& operator=(const TJoinGuard&) = delete;
-
-private:
-    TPieceRing& ring_;
-    std::thread& thread_;
-};
-
-// MD5 is the slowest of the three and can't be split, so the calling thread
-// runs it alone and the other thread reads and runs everything else. False
-// when no thread could be started; nothing has been read then.
-bool DigestOnTwoThreads(TPieceSource& source, unsigned kinds, TDigestValues& values,
-                        std::uint64_t total, const TProgress& progress) {
-    TPieceRing ring;
-    TDigestLane readerLane(kinds & ~unsigned{kDigestMd5});
-    TDigestLane md5Lane(kDigestMd5);
-    std::thread reader;
-    try {
-        reader = std::thread(ReadAndDigest, std::ref(source), std::ref(ring), std::ref(readerLane));
-    } catch (const std::system_error&) {
-        return false;
-    }
-    {
-        const TJoinGuard guard(ring, reader);
-        std::uint64_t done = 0;
-        for (std::size_t k = 0;; ++k) {
-            const auto [piece, length] = ring.WaitPiece(k);
-            if (!piece)
-                break;
-            md5Lane.Update(piece, length);
-            ring.Release();
-            done += length;
-            ReportProgress(progress, done, total);
-        }
-    }
-    if (ring.Error())
-        std::rethrow_exception(ring.Error());
-    readerLane.Finish(values);
-    md5Lane.Finish(values);
-    return true;
-}
-
-void DigestOnOneThread(TPieceSource& source, unsigned kinds, TDigestValues& values,
-                       std::uint64_t total, const TProgress& progress) {
-    TDigestLane lane(kinds);
-    const auto buffer = std::make_unique<char[]>(kDigestPiece);
-    std::uint64_t done = 0;
-    while (const std::size_t n = source.Next(buffer.get())) {
-        lane.Update(buffer.get(), n);
-        done += n;
-        ReportProgress(progress, done, total);
-    }
-    lane.Finish(values);
-}
-
 } // namespace
 
 TDigestValues DigestSegments(TFileStream& file, const std::vector<TDigestSegment>& segments,
@@ -290,12 +129,16 @@ TDigestValues DigestSegments(TFileStream& file, const std::vector<TDigestSegment
     for (const TDigestSegment& segment : segments)
         total += segment.Literal.empty() ? segment.Length : segment.Literal.size();
     TPieceSource source(file, segments);
+    TDigestLane lane(kinds);
+    const auto buffer = std::make_unique<char[]>(kDigestPiece);
+    std::uint64_t done = 0;
+    while (const std::size_t n = source.Next(buffer.get())) {
+        lane.Update(buffer.get(), n);
+        done += n;
+        ReportProgress(progress, done, total);
+    }
     TDigestValues values;
-    // A second thread pays off only when MD5 has company and there is more
-    // than one piece to overlap.
-    const bool split = (kinds & kDigestMd5) && kinds != kDigestMd5 && total > kDigestPiece;
-    if (!split || !DigestOnTwoThreads(source, kinds, values, total, progress))
-        DigestOnOneThread(source, kinds, values, total, progress);
+    lane.Finish(values);
     return values;
 }
 

@@ -3,18 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "FileSystem.h"
 #include "PatchError.h"
 
 namespace tarnix {
 
 namespace {
 
-std::string Reason(int error) {
-    return std::strerror(error);
-}
-
 std::string Quoted(const std::string& format, const std::filesystem::path& name, int error) {
-    return format + " \"" + name.string() + "\". " + Reason(error);
+    return format + " \"" + FullFileName(name) + "\". " + std::strerror(error);
 }
 
 const char* ModeText(TFileStream::TMode mode) {
@@ -31,7 +28,18 @@ const char* ModeText(TFileStream::TMode mode) {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
+// The bytes that writes may still pass while a TWriteFailureAfter lives.
+std::uint64_t* writeBudget = nullptr;
+
 } // namespace
+
+std::string FullFileName(const std::filesystem::path& name) {
+    if (name.empty())
+        return {};
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(name, ec);
+    return (ec ? name : full).lexically_normal().string();
+}
 
 std::string OpenErrorText(const std::filesystem::path& name, int error) {
     return Quoted("Cannot open file", name, error);
@@ -41,22 +49,26 @@ std::string CreateErrorText(const std::filesystem::path& name, int error) {
     return Quoted("Cannot create file", name, error);
 }
 
+std::string ReadErrorText(const std::filesystem::path& name, int error) {
+    return Quoted("Cannot read file", name, error);
+}
+
 std::string WriteErrorText(const std::filesystem::path& name, int error) {
     return Quoted("Cannot write to file", name, error);
 }
 
 std::string TooLargeText(const std::filesystem::path& name) {
-    return "The file \"" + name.string() +
+    return "The file \"" + FullFileName(name) +
            "\" is 4 GiB or larger; files this large are not supported.";
 }
 
-TFileStream::TFileStream(const std::filesystem::path& name, TMode mode) : name_(name) {
+TFileStream::TFileStream(const std::filesystem::path& name, TMode mode) : name_(name), mode_(mode) {
     std::error_code ec;
     // fopen happily opens a folder for reading; refuse it the way a file
     // system without that quirk would.
     if (mode != TMode::Create && std::filesystem::is_directory(name, ec))
         throw TPatchError(OpenErrorText(name, EISDIR));
-    file_ = std::fopen(name.c_str(), ModeText(mode));
+    file_ = OpenFile(name, ModeText(mode));
     if (!file_) {
         const int error = errno;
         throw TPatchError(mode == TMode::Create ? CreateErrorText(name, error)
@@ -86,18 +98,28 @@ std::size_t TFileStream::ReadInto(char* buffer, std::size_t n) {
 void TFileStream::Write(std::string_view bytes) {
     if (bytes.empty())
         return;
+    if (writeBudget != nullptr && bytes.size() > *writeBudget) [[unlikely]] {
+        std::fwrite(bytes.data(), 1, static_cast<std::size_t>(*writeBudget), file_);
+        *writeBudget = 0;
+        errno = ENOSPC;
+        RaiseWriteError();
+    }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         RaiseWriteError();
+    if (writeBudget != nullptr)
+        *writeBudget -= bytes.size();
 }
 
 void TFileStream::Seek(std::uint64_t position) {
-    if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
-        RaiseWriteError();
+    if (SeekFile(file_, position))
+        return;
+    if (mode_ == TMode::Read)
+        RaiseReadError();
+    RaiseWriteError();
 }
 
 std::uint64_t TFileStream::Position() {
-    const long position = std::ftell(file_);
-    return position < 0 ? 0 : static_cast<std::uint64_t>(position);
+    return TellFile(file_).value_or(0);
 }
 
 std::uint64_t TFileStream::Size() {
@@ -123,7 +145,15 @@ void TFileStream::RaiseWriteError() const {
 }
 
 void TFileStream::RaiseReadError() const {
-    throw TPatchError("Cannot read file \"" + name_.string() + "\". " + Reason(errno));
+    throw TPatchError(ReadErrorText(name_, errno));
+}
+
+TWriteFailureAfter::TWriteFailureAfter(std::uint64_t bytes) : budget_(bytes) {
+    writeBudget = &budget_;
+}
+
+TWriteFailureAfter::~TWriteFailureAfter() {
+    writeBudget = nullptr;
 }
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

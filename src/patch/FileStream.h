@@ -1,7 +1,8 @@
 #pragma once
 // A file opened for one job, closed by its destructor. Every failure of the
-// file layer raises a TPatchError that names the file and gives the system's
-// reason, so no write can fail unnoticed.
+// file layer raises a TPatchError that names the file by its full path and
+// gives the system's reason, so no write can fail unnoticed. Positions are
+// 64-bit, so files up to 4 GiB - 1 are read and written whole.
 
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +34,8 @@ public:
     std::size_t ReadInto(char* buffer, std::size_t n);
     // All of `bytes`, or an error naming the file.
     void Write(std::string_view bytes);
+    // A failed seek is a read error on a stream opened for reading, a write
+    // error otherwise.
     void Seek(std::uint64_t position);
     std::uint64_t Position();
     std::uint64_t Size();
@@ -47,11 +50,31 @@ private:
 
     std::filesystem::path name_;
     std::FILE* file_ = nullptr;
+    TMode mode_;
 };
+
+// A seam for the tests of write failures: while one lives, the file layer's
+// writes succeed for `bytes` bytes in all and then fail as on a full disk
+// ("No space left on device"), naming the file written. One at a time.
+class TWriteFailureAfter {
+public:
+    explicit TWriteFailureAfter(std::uint64_t bytes);
+    ~TWriteFailureAfter();
+    TWriteFailureAfter(const TWriteFailureAfter&) = delete;
+    TWriteFailureAfter& operator=(const TWriteFailureAfter&) = delete;
+
+private:
+    std::uint64_t budget_;
+};
+
+// The name as the file layer's texts show it: absolute and lexically normal
+// (an empty name stays empty).
+std::string FullFileName(const std::filesystem::path& name);
 
 // The file layer's texts, with the system's reason for errno `error`.
 std::string OpenErrorText(const std::filesystem::path& name, int error);
 std::string CreateErrorText(const std::filesystem::path& name, int error);
+std::string ReadErrorText(const std::filesystem::path& name, int error);
 std::string WriteErrorText(const std::filesystem::path& name, int error);
 std::string TooLargeText(const std::filesystem::path& name);
 

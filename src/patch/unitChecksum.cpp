@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "DigestPipeline.h"
-#include "TextCase.h"
 #include "unitGeneral.h"
 
 namespace tarnix {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "FileSystem.h"
+
 namespace tarnix {
 
 namespace fs = std::filesystem;
@@ -105,11 +107,25 @@ bool IsExistingFile(const fs::path& name) {
 
 } // namespace
 
+std::size_t ExtensionStart(std::string_view name) {
+    const std::size_t nameStart = name.size() - fs::path(name).filename().string().size();
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot >= nameStart ? dot : std::string_view::npos;
+}
+
+std::string StemOf(std::string_view name) {
+    return std::string(name.substr(0, ExtensionStart(name)));
+}
+
+std::string ExtensionOf(std::string_view name) {
+    const std::size_t dot = ExtensionStart(name);
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
 fs::path LogFileName(const fs::path& name) {
     if (!IsExistingFile(name))
         return {};
-    fs::path log = name;
-    log.replace_extension(".log");
+    fs::path log = StemOf(name.string()) + ".log";
     // A target that is itself a ".log" file keeps its name whole, so its log
     // never overwrites it.
     if (IsSameFile(log, name))
@@ -118,10 +134,10 @@ fs::path LogFileName(const fs::path& name) {
 }
 
 fs::path BackupName(const fs::path& name, unsigned number) {
-    std::string file = name.stem().string();
+    std::string file = StemOf(name.string());
     if (number > 0)
         file += " (" + std::to_string(number) + ")";
-    return name.parent_path() / (file + ".bak");
+    return file + ".bak";
 }
 
 bool BackupFile(const fs::path& name) {
@@ -157,7 +173,7 @@ std::uint32_t FileSizeOf(const fs::path& name) {
     std::error_code ec;
     if (!fs::is_regular_file(name, ec))
         return 0;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = OpenFile(name, "rb");
     if (!file)
         return 0;
     std::fclose(file);

@@ -13,6 +13,7 @@
 
 #include "FileStream.h"
 #include "PatchError.h"
+#include "TextHelpers.h"
 
 namespace tarnix {
 
@@ -75,13 +76,23 @@ void WriteItems(const std::filesystem::path& target, const std::vector<TPatchIte
 // The catalogue text of `code`; "unknown" stands for an empty argument.
 std::string PatchMessage(unsigned code, const std::vector<std::string>& arguments = {});
 
-// The log file beside `name`: its name with ".log" for its extension, or the
-// empty path when `name` is not an existing file. Never `name` itself.
+// Where the extension of the file's own name starts: at its last ".", or npos
+// when that name has none. A "." in a folder name doesn't count; a name that
+// begins with its only "." (".bin") is all extension. The log and backup
+// names, the apply table and the output-name rule all go by this.
+std::size_t ExtensionStart(std::string_view name);
+// `name` without its extension; the whole name when it has none.
+std::string StemOf(std::string_view name);
+// The extension with its ".", or the empty text.
+std::string ExtensionOf(std::string_view name);
+
+// The log file beside `name`: its stem with ".log", or the empty path when
+// `name` is not an existing file. Never `name` itself.
 std::filesystem::path LogFileName(const std::filesystem::path& name);
 
-// Copies `name` to the first free "<stem>.bak", "<stem> (1).bak", ... beside
-// it. False when `name` doesn't exist or the copy fails for another reason
-// than a taken name; a failed copy leaves nothing behind.
+// Copies `name` to the first free "<stem>.bak", "<stem> (1).bak", ... False when `name` doesn't
+// exist or the copy fails for another reason than a taken name; a failed copy leaves nothing
+// behind.
 bool BackupFile(const std::filesystem::path& name);
 // The name BackupFile tries for attempt `number` (0 is the plain ".bak").
 std::filesystem::path BackupName(const std::filesystem::path& name, unsigned number);
@@ -97,8 +108,6 @@ std::vector<std::string> SplitText(std::string_view text, char delimiter);
 // 4 GiB or more raise an error naming the file.
 std::uint32_t FileSizeOf(const std::filesystem::path& name);
 
-// The value of one hexadecimal digit (either case), or -1.
-int HexDigitValue(char c);
 TBytes HexToBytes(std::string_view hex);
 std::string BytesToHex(std::string_view bytes);
 // The bytes as one unsigned number; more than 32 significant bits fail.

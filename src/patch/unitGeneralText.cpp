@@ -39,16 +39,6 @@ std::string ReadField(std::string_view text, std::size_t& pos, char delimiter) {
 
 } // namespace
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::vector<std::string> SplitText(std::string_view text, char delimiter) {
     std::vector<std::string> fields;
     std::size_t pos = 0;

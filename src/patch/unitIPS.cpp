@@ -42,12 +42,12 @@ void CheckItem(const TPatchItem& item) {
 
 } // namespace
 
-std::vector<TPatchItem> TIps::Parse(std::string_view bytes) {
+TIps TIps::Parse(std::string_view bytes) {
     TByteReader reader(bytes);
     if (!reader.StartsWith(kHeader))
         reader.Fail();
     reader.Skip(kHeader.size());
-    std::vector<TPatchItem> items;
+    TIps ips;
     for (;;) {
         const std::string_view tag = reader.Take(3);
         if (tag == kTerminator)
@@ -63,16 +63,16 @@ std::vector<TPatchItem> TIps::Parse(std::string_view bytes) {
             item.Size = reader.Number(2, false);
             item.Data = reader.Take(1);
         }
-        items.push_back(std::move(item));
+        ips.Items.push_back(std::move(item));
     }
-    return items;
+    return ips;
 }
 
-TBytes TIps::Serialize(const std::vector<TPatchItem>& items) {
-    for (const TPatchItem& item : items)
+TBytes TIps::Serialize() const {
+    for (const TPatchItem& item : Items)
         CheckItem(item);
     TBytes bytes(kHeader);
-    for (const TPatchItem& item : items) {
+    for (const TPatchItem& item : Items) {
         bytes += IntToBytes(item.Offset, 3, false);
         if (item.Rle)
             bytes += IntToBytes(0, 2, false);
@@ -84,11 +84,11 @@ TBytes TIps::Serialize(const std::vector<TPatchItem>& items) {
 }
 
 void TIps::LoadFromFile(const std::filesystem::path& name) {
-    Items = Parse(ReadWholeFile(name));
+    *this = Parse(ReadWholeFile(name));
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {
-    WriteWholeFile(name, Serialize(Items));
+    WriteWholeFile(name, Serialize());
 }
 
 } // namespace tarnix

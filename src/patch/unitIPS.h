@@ -20,9 +20,10 @@ public:
         TPatch::ApplyTo(target, logName, progress);
     }
 
-    // The file's bytes, without touching the disk.
-    static std::vector<TPatchItem> Parse(std::string_view bytes);
-    static TBytes Serialize(const std::vector<TPatchItem>& items);
+    // The patch that the file's bytes hold, without touching the disk.
+    static TIps Parse(std::string_view bytes);
+    // The file's bytes for Items.
+    TBytes Serialize() const;
 };
 
 } // namespace tarnix

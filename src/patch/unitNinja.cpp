@@ -14,7 +14,6 @@
 
 #include "ByteReader.h"
 #include "NinjaBody.h"
-#include "TextCase.h"
 #include "ZlibBody.h"
 
 namespace tarnix {
@@ -26,26 +25,26 @@ constexpr std::size_t kCrc32Digits = 8;
 constexpr std::size_t kMd5Digits = 32;
 constexpr std::size_t kSha1Digits = 40;
 
+TNinjaLimits limits;
+
 std::string CutTo(std::string text, std::size_t capacity) {
     if (text.size() > capacity)
         text.resize(capacity);
     return text;
 }
 
-std::string EncodingOf(int formatIndex) {
-    switch (formatIndex) {
-    case kNinjaBinary:
+std::string EncodingOf(TNinjaEncoding encoding) {
+    switch (encoding) {
+    case TNinjaEncoding::Binary:
         return "B ";
-    case kNinjaBinaryZlib:
+    case TNinjaEncoding::BinaryZlib:
         return "BZ";
-    case kNinjaText:
+    case TNinjaEncoding::Text:
         return "T\n";
-    case kNinjaTextZlib:
+    case TNinjaEncoding::TextZlib:
         return "TZ";
-    default:
-        throw TPatchError("There is no NINJA encoding with the format index " +
-                          std::to_string(formatIndex));
     }
+    throw TPatchError("There is no NINJA encoding " + std::to_string(static_cast<int>(encoding)));
 }
 
 std::uint64_t EndOf(std::uint32_t offset, std::uint32_t size) {
@@ -84,9 +83,9 @@ void CheckPatch(const TNinja& patch, bool binary) {
     CheckDigest("CRC-32", patch.Crc32, kCrc32Digits);
     CheckDigest("MD5", patch.Md5, kMd5Digits);
     CheckDigest("SHA-1", patch.Sha1, kSha1Digits);
-    if (patch.Items.size() > kMaxNinjaItems)
+    if (patch.Items.size() > limits.MaxItems)
         throw TPatchError("The patch has " + std::to_string(patch.Items.size()) +
-                          " items; a NINJA patch holds at most " + std::to_string(kMaxNinjaItems));
+                          " items; a NINJA patch holds at most " + std::to_string(limits.MaxItems));
     for (const TPatchItem& item : patch.Items)
         CheckItem(item, binary);
 }
@@ -103,11 +102,54 @@ bool Vouches(const std::string& stored, const std::string& actual,
     return true;
 }
 
+// The file's bytes as they were read, before they are taken into a TNinja.
+TNinjaContent ParseContent(std::string_view bytes) {
+    TByteReader reader(bytes);
+    if (!reader.StartsWith(kMagic))
+        reader.Fail();
+    reader.Skip(kMagic.size());
+    TNinjaContent content;
+    content.Version = reader.TakeUpTo(1);
+    content.Encoding = reader.TakeUpTo(2);
+    const char kind = content.Encoding.empty() ? '\0' : content.Encoding[0];
+    const bool compressed = content.Encoding.size() == 2 && content.Encoding[1] == 'Z';
+    const std::string_view rest = bytes.substr(reader.Position());
+    // The stream is decoded whatever the kind, so that a damaged one is
+    // reported even where the body would not be read.
+    const std::string inflated = compressed ? InflateBody(rest, limits.MaxBody) : std::string();
+    if (kind == 'B')
+        ParseNinjaBinary(compressed ? std::string_view(inflated) : rest, content);
+    else if (kind == 'T')
+        ParseNinjaText(compressed ? std::string_view(inflated) : bytes, !compressed, content);
+    return content;
+}
+
+// Takes what a file says into `patch`; the digests only when it names any.
+void Adopt(TNinja& patch, TNinjaContent&& content) {
+    patch.Version = CutTo(std::move(content.Version), 1);
+    patch.Encoding = CutTo(std::move(content.Encoding), 2);
+    if (content.Digests) {
+        patch.Mode = 0;
+        patch.SetDigests(*content.Digests);
+    }
+    patch.Items = std::move(content.Items);
+}
+
 } // namespace
 
+const TNinjaLimits& NinjaLimits() {
+    return limits;
+}
+
+TNinjaLimits SetNinjaLimits(const TNinjaLimits& replacement) {
+    const TNinjaLimits replaced = limits;
+    limits = replacement;
+    return replaced;
+}
+
 void AddNinjaItem(std::vector<TPatchItem>& items, TPatchItem item) {
-    if (items.size() >= kMaxNinjaItems)
-        throw TPatchError("The patch file holds more than " + std::to_string(kMaxNinjaItems) +
+    if (items.size() >= limits.MaxItems)
+        throw TPatchError("The patch file holds more than " + std::to_string(limits.MaxItems) +
                           " items, more than a NINJA patch may have");
     if (EndOf(item.Offset, item.Size) > kMaxFileSize + 1)
         throw TPatchError("The patch file is damaged: its item at offset " +
@@ -121,34 +163,19 @@ TFileDigests StoredDigests(std::string crc32, std::string md5, std::string sha1)
             CutTo(AsciiLowerCase(std::move(sha1)), kSha1Digits)};
 }
 
-TNinjaContent TNinja::Parse(std::string_view bytes) {
-    TByteReader reader(bytes);
-    if (!reader.StartsWith(kMagic))
-        reader.Fail();
-    reader.Skip(kMagic.size());
-    TNinjaContent content;
-    content.Version = reader.TakeUpTo(1);
-    content.Encoding = reader.TakeUpTo(2);
-    const char kind = content.Encoding.empty() ? '\0' : content.Encoding[0];
-    const bool compressed = content.Encoding.size() == 2 && content.Encoding[1] == 'Z';
-    const std::string_view rest = bytes.substr(reader.Position());
-    // The stream is decoded whatever the kind, so that a damaged one is
-    // reported even where the body would not be read.
-    const std::string inflated = compressed ? InflateBody(rest, kMaxNinjaBody) : std::string();
-    if (kind == 'B')
-        ParseNinjaBinary(compressed ? std::string_view(inflated) : rest, content);
-    else if (kind == 'T')
-        ParseNinjaText(compressed ? std::string_view(inflated) : bytes, !compressed, content);
-    return content;
+TNinja TNinja::Parse(std::string_view bytes) {
+    TNinja patch;
+    Adopt(patch, ParseContent(bytes));
+    return patch;
 }
 
-TBytes TNinja::Serialize(int formatIndex) const {
-    const std::string encoding = EncodingOf(formatIndex);
+TBytes TNinja::Serialize(TNinjaEncoding encodingToWrite) const {
+    const std::string encoding = EncodingOf(encodingToWrite);
     const bool binary = encoding[0] == 'B';
     const bool compressed = encoding[1] == 'Z';
     CheckPatch(*this, binary);
     const TBytes body = binary ? BuildNinjaBinary(*this) : BuildNinjaText(*this);
-    if (compressed && body.size() > kMaxNinjaBody)
+    if (compressed && body.size() > limits.MaxBody)
         throw TPatchError("The patch is too large for a compressed NINJA file");
     TBytes bytes = std::string(kMagic) + "1" + encoding;
     bytes += compressed ? DeflateBody(body) : body;
@@ -156,18 +183,11 @@ TBytes TNinja::Serialize(int formatIndex) const {
 }
 
 void TNinja::LoadFromFile(const std::filesystem::path& name) {
-    TNinjaContent content = Parse(ReadWholeFile(name));
-    Version = CutTo(std::move(content.Version), 1);
-    Encoding = CutTo(std::move(content.Encoding), 2);
-    if (content.Digests) {
-        Mode = 0;
-        SetDigests(*content.Digests);
-    }
-    Items = std::move(content.Items);
+    Adopt(*this, ParseContent(ReadWholeFile(name)));
 }
 
-void TNinja::SaveToFile(const std::filesystem::path& name, int formatIndex) const {
-    WriteWholeFile(name, Serialize(formatIndex));
+void TNinja::SaveToFile(const std::filesystem::path& name, TNinjaEncoding encoding) const {
+    WriteWholeFile(name, Serialize(encoding));
 }
 
 bool TNinja::SetDigests(const TFileDigests& digests) {

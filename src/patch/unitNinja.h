@@ -3,36 +3,29 @@
 // file they were made for, which are checked before the patch is applied. A
 // NINJA file is binary or text, each plain or zlib-compressed.
 
-#include <optional>
-
 #include "unitChecksum.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
 
-// The create operation's format indices of the four encodings.
-inline constexpr int kNinjaBinary = 2;
-inline constexpr int kNinjaBinaryZlib = 3;
-inline constexpr int kNinjaText = 4;
-inline constexpr int kNinjaTextZlib = 5;
+// The four ways a NINJA file is written.
+enum class TNinjaEncoding { Binary, BinaryZlib, Text, TextZlib };
 
-// A compressed body larger than this is refused, reading and writing alike.
-inline constexpr std::size_t kMaxNinjaBody = std::size_t{1} << 30;
-// A patch with more items than this is refused, reading and writing alike.
-// Empty items cost a body byte or so but some fifty bytes of memory each, so
-// the count needs its own bound; with data like real changes, a body at the
+// Bounds on what a NINJA patch may hold, reading and writing alike. Empty
+// items cost a body byte or so but some fifty bytes of memory each, so the
+// item count needs its own bound; with data like real changes, a body at the
 // size limit holds fewer items than this.
-inline constexpr std::size_t kMaxNinjaItems = std::size_t{1} << 22;
-
-// What a NINJA file says, read from its bytes.
-struct TNinjaContent {
-    std::string Version;
-    std::string Encoding;
-    // Lower-case, cut to their capacities. Absent when the file names none:
-    // a text body without a digest line, or an unknown encoding.
-    std::optional<TFileDigests> Digests;
-    std::vector<TPatchItem> Items;
+struct TNinjaLimits {
+    // Bytes of a compressed file's body once inflated.
+    std::size_t MaxBody = std::size_t{1} << 30;
+    std::size_t MaxItems = std::size_t{1} << 22;
 };
+
+// The bounds in force; the defaults above unless replaced.
+const TNinjaLimits& NinjaLimits();
+// Replaces the bounds (tests and the fuzz build take small ones, so that a
+// hostile input is refused quickly) and returns the ones replaced.
+TNinjaLimits SetNinjaLimits(const TNinjaLimits& limits);
 
 class TNinja : public TPatch {
 public:
@@ -51,10 +44,10 @@ public:
     // zlib's texts for a damaged compressed body, and conversion errors for
     // numbers. Nothing is changed by a failed load.
     void LoadFromFile(const std::filesystem::path& name);
-    // Writes Items and the digests as a NINJA file in the encoding of
-    // `formatIndex` (kNinjaBinary ... kNinjaTextZlib). A patch that would not
-    // read back as it is (see Serialize) is refused before the file is made.
-    void SaveToFile(const std::filesystem::path& name, int formatIndex) const;
+    // Writes Items and the digests as a NINJA file in `encoding`. A patch
+    // that would not read back as it is (see Serialize) is refused before
+    // the file is made.
+    void SaveToFile(const std::filesystem::path& name, TNinjaEncoding encoding) const;
     // Copies the digests, cut to their capacities; always true.
     bool SetDigests(const TFileDigests& digests);
     // Applies the items when one stored digest vouches for `target`: equal
@@ -63,13 +56,14 @@ public:
     void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
                  const TProgress& progress = {});
 
-    // The file's bytes, without touching the disk.
-    static TNinjaContent Parse(std::string_view bytes);
-    // The file for `formatIndex`. Refuses an unknown index, digests that are
-    // not full-length hexadecimal, items whose data length differs from
-    // their size or that reach past 4 GiB, a binary item at kEofOffset, a text
+    // The patch that the file's bytes hold, without touching the disk; the
+    // digests are empty when the file names none.
+    static TNinja Parse(std::string_view bytes);
+    // The file's bytes in `encoding`. Refuses digests that are not
+    // full-length hexadecimal, items whose data length differs from their
+    // size or that reach past 4 GiB, a binary item at kEofOffset, a text
     // item without data, and patches beyond the bounds above.
-    TBytes Serialize(int formatIndex) const;
+    TBytes Serialize(TNinjaEncoding encoding) const;
 };
 
 } // namespace tarnix

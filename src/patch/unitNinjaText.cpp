@@ -12,45 +12,19 @@
 // of other than two fields is an empty item: offset 0, size 0, no data.
 
 #include "NinjaBody.h"
-#include "TextCase.h"
 
 namespace tarnix {
 
 namespace {
 
-// The lines of a text, the way a string list takes them: a line break at the
-// very end starts no further line.
-class TLineReader {
-public:
-    explicit TLineReader(std::string_view text) : text_(text) {}
-
-    std::optional<std::string_view> Next() {
-        if (pos_ >= text_.size())
-            return std::nullopt;
-        const std::size_t end = text_.find_first_of("\r\n", pos_);
-        const std::string_view line = text_.substr(pos_, end - pos_);
-        if (end == std::string_view::npos)
-            pos_ = text_.size();
-        else if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
-            pos_ = end + 2;
-        else
-            pos_ = end + 1;
-        return line;
-    }
-
-    // The next line that is not a comment.
-    std::optional<std::string_view> NextBodyLine() {
-        std::optional<std::string_view> line;
-        do
-            line = Next();
-        while (line && line->starts_with('#'));
-        return line;
-    }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
+// The next line that is not a comment.
+std::optional<std::string_view> NextBodyLine(TLineReader& lines) {
+    std::optional<std::string_view> line;
+    do
+        line = lines.Next();
+    while (line && line->starts_with('#'));
+    return line;
+}
 
 [[noreturn]] void RaiseListIndex(std::size_t index) {
     throw TPatchError("List index out of bounds (" + std::to_string(index) + ")");
@@ -106,11 +80,11 @@ void ParseNinjaText(std::string_view text, bool skipHeader, TNinjaContent& conte
     TLineReader lines(text.substr(0, text.find('\0')));
     if (skipHeader)
         lines.Next();
-    const std::optional<std::string_view> digestLine = lines.NextBodyLine();
+    const std::optional<std::string_view> digestLine = NextBodyLine(lines);
     if (!digestLine)
         return;
     content.Digests = ParseDigestLine(*digestLine);
-    while (const std::optional<std::string_view> line = lines.NextBodyLine())
+    while (const std::optional<std::string_view> line = NextBodyLine(lines))
         AddNinjaItem(content.Items, ParseItemLine(*line));
 }
 

@@ -14,7 +14,8 @@
 //     methods 0, 1: offset(4) n(1) data(n)           plain record, n 1..255
 //                   offset(4) 00 count(1) byte(1)    run record (our own)
 //     method 2:     offset(8) n(1) data(n) undo(n)   undo only with the flag
-//   "EOF"           our writer's 3-byte trailer, read as an empty run item
+//   "EOF"           the 3-byte trailer that our writer once wrote, read as an
+//                   empty run item; readers need no trailer, so none is written
 //
 //   FILE_ID.DIZ block (methods 1 and 2, optional, last in the file):
 //     "@BEGIN_FILE_ID.DIZ" text "@END_FILE_ID.DIZ" length of the text
@@ -49,19 +50,6 @@ struct TRecordLayout {
     bool undo = false;         // each record's data is followed by undo data
     std::size_t dizLength = 0; // size of the FILE_ID.DIZ length field; 0: no block
 };
-
-bool IsBlankOrControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= 0x20 || byte == 0x7F;
-}
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlankOrControl(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlankOrControl(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 // The start of a FILE_ID.DIZ block whose end marker and length field close
 // the file and whose length leads back to its begin marker.
@@ -99,8 +87,8 @@ std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
     while (!reader.AtEnd()) {
         TPatchItem item;
         if (reader.Remaining() == kTrailer.size() && reader.StartsWith(kTrailer)) {
-            // Our writer's trailer: an empty run that writes nothing but keeps
-            // its line in the log.
+            // The trailer of our earlier writer: an empty run that writes
+            // nothing but keeps its line in the log.
             item.Offset = reader.Number(kTrailer.size(), true);
             item.Rle = true;
             items.push_back(std::move(item));
@@ -203,7 +191,7 @@ TPpf TPpf::Parse(std::string_view bytes) {
     const std::uint8_t method = header.Byte();
 
     TPpf ppf;
-    ppf.Description = Trimmed(header.Take(kDescriptionSize));
+    ppf.Description = TrimIf(header.Take(kDescriptionSize), IsBlankOrControl);
     TRecordLayout layout;
     switch (method) {
     case kPpf1:
@@ -237,16 +225,14 @@ TPpf TPpf::Parse(std::string_view bytes) {
     return ppf;
 }
 
-TBytes TPpf::Serialize(const std::vector<TPatchItem>& items,
-                       const std::filesystem::path& outputName) {
-    for (const TPatchItem& item : items)
+TBytes TPpf::Serialize(const std::filesystem::path& outputName) const {
+    for (const TPatchItem& item : Items)
         CheckItem(item);
     TBytes bytes(kWrittenHeader);
     bytes += static_cast<char>(kPpf1);
     bytes += DescriptionOf(outputName);
-    for (const TPatchItem& item : items)
+    for (const TPatchItem& item : Items)
         AppendRecords(bytes, item);
-    bytes += kTrailer;
     return bytes;
 }
 
@@ -255,7 +241,7 @@ void TPpf::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {
-    WriteWholeFile(name, Serialize(Items, name));
+    WriteWholeFile(name, Serialize(name));
 }
 
 } // namespace tarnix

@@ -1,7 +1,8 @@
 #pragma once
 // PPF patches (".ppf"). The reader takes the three layouts in use, told apart
 // by the method byte: 0 (PPF 1.0), 1 (PPF 2.0) and 2 (PPF 3.0). The writer
-// makes PPF 1.0 files, with a run record of our own beside the plain records.
+// makes PPF 1.0 files, with a run record of our own beside the plain records
+// (which other PPF tools don't read) when the items hold runs.
 
 #include <cstdint>
 #include <string>
@@ -39,11 +40,10 @@ public:
 
     // The patch that the file's bytes hold, without touching the disk.
     static TPpf Parse(std::string_view bytes);
-    // The file's bytes for `items`; the description comes from the file-name
-    // part of `outputName` (after its last "/", "\" or ":"), padded with
-    // blanks or cut to 50 bytes.
-    static TBytes Serialize(const std::vector<TPatchItem>& items,
-                            const std::filesystem::path& outputName);
+    // The file's bytes for Items: the records and nothing after them. The
+    // description comes from the file-name part of `outputName` (after its
+    // last "/", "\" or ":"), padded with blanks or cut to 50 bytes.
+    TBytes Serialize(const std::filesystem::path& outputName) const;
 };
 
 } // namespace tarnix

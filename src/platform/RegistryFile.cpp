@@ -2,14 +2,12 @@
 
 #include "FileStream.h"
 #include "PatchError.h"
+#include "RegistryFileIo.h"
 #include "RegistryTree.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarnix {
@@ -18,137 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file descriptor closed by its destructor.
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd) : fd_(fd) {}
-    ~TDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    // Closes now, returning the errno of a failed close (0 on success).
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-fs::path WithSuffix(const fs::path& file, const char* suffix) {
-    return fs::path(file.native() + suffix);
-}
-
-// The file's text, or nothing when it does not exist.
-std::optional<std::string> ReadIfExists(const fs::path& file) {
-    const TDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
-        throw TPatchError(OpenErrorText(file, errno));
-    }
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-        if (got == 0)
-            return text;
-        if (got < 0 && errno != EINTR)
-            throw TPatchError(OpenErrorText(file, errno));
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-void MakeFolder(const fs::path& folder) {
-    std::error_code ec;
-    if (folder.empty() || fs::is_directory(folder, ec))
-        return;
-    MakeFolder(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) == 0)
-        return;
-    const int error = errno;
-    if (error == EEXIST && fs::is_directory(folder, ec))
-        return;
-    throw TPatchError(CreateErrorText(folder, error == EEXIST ? ENOTDIR : error));
-}
-
-// Holds an exclusive lock on `file` for its lifetime; the lock file itself
-// stays, since removing it would let two writers lock different files.
-class TExclusiveLock {
-public:
-    explicit TExclusiveLock(const fs::path& file)
-        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_.Get() < 0)
-            throw TPatchError(CreateErrorText(file, errno));
-        while (::flock(fd_.Get(), LOCK_EX) != 0) {
-            if (errno != EINTR)
-                throw TPatchError(OpenErrorText(file, errno));
-        }
-    }
-
-private:
-    TDescriptor fd_;
-};
-
-void WriteAll(int fd, std::string_view text, const fs::path& file) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw TPatchError(WriteErrorText(file, written < 0 ? errno : ENOSPC));
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-// Replaces `file` with `text` so that the file is at every moment either the
-// old or the whole new text, also across a crash or a power cut.
-void ReplaceFile(const fs::path& file, std::string_view text) {
-    const fs::path temporary = WithSuffix(file, ".tmp");
-    try {
-        TDescriptor fd(
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (fd.Get() < 0)
-            throw TPatchError(CreateErrorText(temporary, errno));
-        WriteAll(fd.Get(), text, temporary);
-        if (::fsync(fd.Get()) != 0)
-            throw TPatchError(WriteErrorText(temporary, errno));
-        if (const int error = fd.Close())
-            throw TPatchError(WriteErrorText(temporary, error));
-        if (::rename(temporary.c_str(), file.c_str()) != 0)
-            throw TPatchError(CreateErrorText(file, errno));
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    // The rename itself lasts only once the folder is on disk. Some file
-    // systems cannot sync a folder; the file is then as safe as they allow.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const TDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.Get() >= 0)
-        ::fsync(folderFd.Get());
-}
-
-// A link is followed so that a settings file kept elsewhere stays linked.
-fs::path ReplacedFile(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_symlink(file, ec)) {
-        fs::path target = fs::canonical(file, ec);
-        if (!ec)
-            return target;
-    }
-    return file;
-}
-
+// The path of a key that a write may make: every name fits on a line, and
+// the key is no deeper than a file may hold.
 std::vector<std::string> WritableKeyPath(const std::string& key) {
     std::vector<std::string> path = SplitKeyPath(key);
+    if (path.size() > kMaxKeyDepth)
+        RaiseKeyNotCreated(key);
     for (const std::string& name : path)
         if (!IsWritableKeyName(name))
             RaiseKeyNotCreated(key);
@@ -162,13 +35,23 @@ TRegistryFile::TRegistryFile(fs::path file)
 
 TRegistryFile::~TRegistryFile() = default;
 
-const TRegistryTree& TRegistryFile::Current() {
-    std::string text = ReadIfExists(file_).value_or(std::string());
-    if (text != text_) {
-        *tree_ = TRegistryTree::Parse(text);
-        text_ = std::move(text);
+const TRegistryTree& TRegistryFile::TreeOf(TFileContent& content) {
+    if (content.State != TFileState::Text)
+        content.Text.clear();
+    if (content.Text != text_) {
+        std::optional<TRegistryTree> tree = TRegistryTree::Parse(content.Text);
+        textRefused_ = !tree;
+        *tree_ = tree ? std::move(*tree) : TRegistryTree();
+        text_ = std::move(content.Text);
     }
+    if (textRefused_)
+        content.State = TFileState::Damaged;
     return *tree_;
+}
+
+const TRegistryTree& TRegistryFile::Current() {
+    TFileContent content = ReadSettingsFile(file_);
+    return TreeOf(content);
 }
 
 bool TRegistryFile::Change(const std::function<bool(TRegistryTree&)>& change) {
@@ -180,13 +63,23 @@ bool TRegistryFile::Change(const std::function<bool(TRegistryTree&)>& change) {
 
     MakeFolder(file_.parent_path());
     const TExclusiveLock lock(WithSuffix(file_, ".lock"));
-    TRegistryTree next = Current();
+    TFileContent content = ReadSettingsFile(file_);
+    TRegistryTree next = TreeOf(content);
+    if (content.State == TFileState::Unreadable)
+        throw TPatchError(OpenErrorText(file_, content.Error));
     if (!change(next))
         return false;
     std::string text = next.Serialize();
-    ReplaceFile(ReplacedFile(file_), text);
+    // A file that would be too large to read back is not written.
+    if (text.size() > kMaxSettingsFileSize)
+        throw TPatchError(WriteErrorText(file_, EFBIG));
+    const fs::path target = ReplacedFile(file_);
+    if (content.State == TFileState::Damaged)
+        KeepDamaged(target);
+    ReplaceFile(target, text);
     *tree_ = std::move(next);
     text_ = std::move(text);
+    textRefused_ = false;
     return true;
 }
 
@@ -205,7 +98,8 @@ void TRegistryFile::CreateKey(TRootKey root, const std::string& key) {
     Change([&](TRegistryTree& tree) {
         if (tree.Find(root, path) != nullptr)
             return false;
-        tree.Make(root, path);
+        if (tree.Make(root, path) == nullptr)
+            RaiseKeyNotCreated(key);
         return true;
     });
 }
@@ -265,7 +159,12 @@ std::string TRegistryFile::ReadBinary(TRootKey root, const std::string& key,
 
 void TRegistryFile::SetValue(TRootKey root, const std::string& key, const TRegistryValue& value) {
     const std::vector<std::string> path = WritableKeyPath(key);
-    Change([&](TRegistryTree& tree) { return tree.Make(root, path).SetValue(value); });
+    Change([&](TRegistryTree& tree) {
+        TRegistryKey* made = tree.Make(root, path);
+        if (made == nullptr)
+            RaiseKeyNotCreated(key);
+        return made->SetValue(value);
+    });
 }
 
 void TRegistryFile::WriteString(TRootKey root, const std::string& key, const std::string& name,

@@ -10,8 +10,19 @@
 // several running programs keep each other's changes and a crash leaves
 // either the old or the new file. A change that changes nothing writes
 // nothing. Missing folders are made with mode 0700; the file gets 0600. When
-// the file is a symbolic link, the file it leads to is replaced.
-// Failures of the file system raise the file layer's texts naming the file.
+// the file is a symbolic link to a regular file, that file is replaced.
+//
+// Only a regular file of at most 4 MiB (kMaxSettingsFileSize) is read, and
+// opening it never waits (as it would on a FIFO). A file that is no regular
+// file, is larger, or whose text is no settings text (TRegistryTree::Parse)
+// is damaged: reads see an empty store, and the first write keeps it beside
+// itself as "<file>.damaged" (replacing an older one) before it writes the
+// new file, so that the user's file is never lost. A file that cannot be read
+// (no right to it, an input error) reads as an empty store too, but a write
+// raises the file layer's text, since the file may be sound. A write that
+// would make the file larger than it may be raises "Cannot write to file
+// "<file>". File too large". Other failures of the file system raise the file
+// layer's texts naming the file.
 
 #include "SettingsStore.h"
 
@@ -23,6 +34,7 @@ namespace tarnix {
 
 class TRegistryTree;
 struct TRegistryValue;
+struct TFileContent;
 
 class TRegistryFile final : public TSettingsStore {
 public:
@@ -55,6 +67,10 @@ public:
                      const std::string& bytes) override;
 
 private:
+    // The tree of `content`; an empty tree when the file is missing, damaged
+    // or unreadable. Marks `content` damaged when its text is refused.
+    const TRegistryTree& TreeOf(TFileContent& content);
+    // The tree of the file as it is now; reads never fail.
     const TRegistryTree& Current();
     const TRegistryValue* FindValue(TRootKey root, const std::string& key, const std::string& name);
     // Applies `change` to the file's present content under the lock and
@@ -63,8 +79,9 @@ private:
     void SetValue(TRootKey root, const std::string& key, const TRegistryValue& value);
 
     std::filesystem::path file_;
-    std::string text_; // the text that tree_ was parsed from
-    std::unique_ptr<TRegistryTree> tree_;
+    std::string text_;                    // the text last parsed
+    bool textRefused_ = false;            // whether that text is no settings text
+    std::unique_ptr<TRegistryTree> tree_; // its tree, empty when it was refused
 };
 
 } // namespace tarnix

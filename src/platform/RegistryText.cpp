@@ -16,15 +16,21 @@
 // subkeys sorted by name (ignoring letter case), values in the order they
 // were first written; a key's line appears when it has values or no subkeys,
 // since a key with subkeys exists through them. LF line ends, no BOM.
-// Read: LF or CR LF, a UTF-8 BOM, blank and comment lines, any letter case in
+// Read: LF, CR LF or CR, a UTF-8 BOM, blank and comment lines, any letter case in
 // root names and "dword:"/"hex:", 1 to 8 digits after "dword:". A line that
 // is not understood is passed over; the values after a key line that is not
 // understood (another root, a "[-...]" deletion) are passed over with it.
+// Refused as a whole, as no settings file: a text whose first line that is
+// not blank is not the first line above (binary data, another kind of file);
+// a text with a NUL byte (the writer escapes NUL; a file zeroed by a crash);
+// a key line of more than kMaxKeyDepth levels below the root; more than
+// kMaxKeys keys.
 
 #include "RegistryTree.h"
 
-#include <algorithm>
 #include <optional>
+
+#include "TextHelpers.h"
 
 namespace tarnix {
 
@@ -40,18 +46,6 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-int HexValue(char c) {
-    const auto at = kHexDigits.find(c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c);
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
-}
 
 // --- reading ---
 
@@ -100,7 +94,7 @@ std::optional<std::uint32_t> ParseDword(std::string_view digits) {
         return std::nullopt;
     std::uint32_t number = 0;
     for (const char c : digits) {
-        const int digit = HexValue(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         number = number << 4 | static_cast<std::uint32_t>(digit);
@@ -117,7 +111,7 @@ std::optional<std::string> ParseHexList(std::string_view list) {
             return std::nullopt;
         int byte = 0;
         for (const char c : pair) {
-            const int digit = HexValue(c);
+            const int digit = HexDigitValue(c);
             if (digit < 0)
                 return std::nullopt;
             byte = byte * 16 + digit;
@@ -167,21 +161,29 @@ std::optional<TRegistryValue> ParseValueLine(std::string_view line) {
     return value;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    if (text.substr(0, kBom.size()) == kBom)
+std::vector<std::string_view> LinesWithoutBom(std::string_view text) {
+    if (text.starts_with(kBom))
         text.remove_prefix(kBom.size());
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
+    return SplitLines(text);
+}
+
+// Whether the first line that is not blank is the header, as in every
+// registry export. A text of blank lines holds an empty registry.
+bool OpensWithHeader(const std::vector<std::string_view>& lines) {
+    for (const std::string_view line : lines) {
+        const std::string_view trimmed = Trim(line);
+        if (!trimmed.empty())
+            return trimmed == kHeader;
     }
-    return lines;
+    return true;
+}
+
+// The root that a key line's path starts with, if it is one of the two.
+std::optional<TRootKey> RootOfLine(const std::vector<std::string>& path) {
+    for (const TRootKey root : {TRootKey::LocalMachine, TRootKey::ClassesRoot})
+        if (!path.empty() && SameName(path.front(), RootKeyName(root)))
+            return root;
+    return std::nullopt;
 }
 
 // --- writing ---
@@ -254,28 +256,17 @@ void AppendValue(std::string& out, const TRegistryValue& value) {
     out += '\n';
 }
 
-void AppendKey(std::string& out, const TRegistryKey& key, const std::string& path, bool isRoot) {
-    if (!key.Values.empty() || (!isRoot && key.SubKeys.empty())) {
-        out += "\n[" + path + "]\n";
-        for (const TRegistryValue& value : key.Values)
-            AppendValue(out, value);
-    }
-    std::vector<const TRegistryKey*> subKeys;
-    for (const TRegistryKey& subKey : key.SubKeys)
-        subKeys.push_back(&subKey);
-    std::stable_sort(subKeys.begin(), subKeys.end(),
-                     [](const auto* a, const auto* b) { return LessName(a->Name, b->Name); });
-    for (const TRegistryKey* subKey : subKeys)
-        AppendKey(out, *subKey, path + '\\' + subKey->Name, false);
-}
-
 } // namespace
 
-TRegistryTree TRegistryTree::Parse(std::string_view text) {
+std::optional<TRegistryTree> TRegistryTree::Parse(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    const std::vector<std::string_view> lines = LinesWithoutBom(text);
+    if (!OpensWithHeader(lines))
+        return std::nullopt;
     TRegistryTree tree;
-    const std::vector<std::string_view> lines = SplitLines(text);
     // Keys are added only at key lines, where `current` is set anew, so it
-    // never points into a list that has grown since.
+    // never points to a key that has moved since.
     TRegistryKey* current = nullptr;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = Trim(lines[i]);
@@ -286,10 +277,12 @@ TRegistryTree TRegistryTree::Parse(std::string_view text) {
             if (line.back() != ']')
                 continue;
             const std::vector<std::string> path = SplitKeyPath(line.substr(1, line.size() - 2));
-            for (const TRootKey root : {TRootKey::LocalMachine, TRootKey::ClassesRoot}) {
-                if (!path.empty() && SameName(path.front(), RootKeyName(root)))
-                    current =
-                        &tree.Make(root, std::vector<std::string>(path.begin() + 1, path.end()));
+            if (path.size() > kMaxKeyDepth + 1)
+                return std::nullopt;
+            if (const auto root = RootOfLine(path)) {
+                current = tree.Make(*root, std::vector<std::string>(path.begin() + 1, path.end()));
+                if (current == nullptr)
+                    return std::nullopt;
             }
             continue;
         }
@@ -301,8 +294,8 @@ TRegistryTree TRegistryTree::Parse(std::string_view text) {
         if (current == nullptr || joined.empty() ||
             (joined.front() != '@' && joined.front() != '"'))
             continue;
-        if (const auto value = ParseValueLine(joined))
-            current->SetValue(*value);
+        if (auto value = ParseValueLine(joined))
+            current->SetValue(std::move(*value));
     }
     return tree;
 }
@@ -310,8 +303,15 @@ TRegistryTree TRegistryTree::Parse(std::string_view text) {
 std::string TRegistryTree::Serialize() const {
     std::string out(kHeader);
     out += '\n';
-    for (const TRegistryKey& root : roots_)
-        AppendKey(out, root, root.Name, true);
+    VisitKeys([&out](const TRegistryKey& key, std::string_view path, bool isRoot) {
+        if (key.Values().empty() && (isRoot || key.HasSubKeys()))
+            return;
+        out += "\n[";
+        out += path;
+        out += "]\n";
+        for (const TRegistryValue& value : key.Values())
+            AppendValue(out, value);
+    });
     return out;
 }
 

@@ -34,8 +34,10 @@ public:
     virtual ~TSettingsStore() = default;
 
     virtual bool KeyExists(TRootKey root, const std::string& key) = 0;
-    // Creates `key` and every missing key above it. A name the store cannot
-    // hold (one with a line break or a NUL) raises "Failed to create key <key>".
+    // Creates `key` and every missing key above it. A key the store cannot
+    // hold (a name with a line break or a NUL, a path deeper or a key more
+    // than the store holds) raises "Failed to create key <key>"; so do the
+    // writes below.
     virtual void CreateKey(TRootKey root, const std::string& key) = 0;
     // Deletes `key` with all its subkeys and values; false when it did not
     // exist or is a root.

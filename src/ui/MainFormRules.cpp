@@ -1,7 +1,7 @@
 #include "MainFormRules.h"
 
 #include "Operations.h"
-#include "TextCase.h"
+#include "TextHelpers.h"
 
 namespace tarnix {
 

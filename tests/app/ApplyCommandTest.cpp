@@ -54,6 +54,10 @@ struct TFailCase {
     bool backupMade;
 };
 
+void PrintTo(const TFailCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ApplyFailureTest : public ::testing::TestWithParam<TFailCase> {};
 
 TEST_P(ApplyFailureTest, ReportsOnStderrAndExits1) {

@@ -9,7 +9,7 @@
 #include "Options.h"
 #include "RegistryFile.h"
 #include "TempDir.h"
-#include "unitIPS.h"
+#include "TestSupport.h"
 
 namespace tarnix {
 namespace {
@@ -75,6 +75,10 @@ struct TCreateFailCase {
     std::string message;
 };
 
+void PrintTo(const TCreateFailCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CreateFailureTest : public ::testing::TestWithParam<TCreateFailCase> {};
 
 TEST_P(CreateFailureTest, ReportsAndWritesNothing) {
@@ -128,13 +132,12 @@ TEST(CreatePatch, IpsSizeLimitAndNoOverwriteOfInputs) {
     fs::resize_file(big, 0x1000000);
     const auto bigPatched = dir / "big2.bin";
     fs::copy_file(big, bigPatched);
-    try {
+    const TPatchError error = test::ErrorOf([&] {
         CreatePatch({big, bigPatched, dir / "out.ips", 0, true}, reporter);
-        FAIL() << "no error";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(std::string(error.what()), "The original file '" + big.string() +
-                                                 "' is too large please use another patch format.");
-    }
+    });
+    EXPECT_EQ(error.Code(), 12);
+    EXPECT_EQ(std::string(error.what()), "The original file '" + big.string() +
+                                             "' is too large please use another patch format.");
     fs::resize_file(big, 0xFFFFFF);
     fs::resize_file(bigPatched, 0xFFFFFF);
     {
@@ -162,7 +165,7 @@ TEST(OutputName, TakesTheFormatsExtension) {
         {"/p/out.bin", 0, "/p/out.ips"},       {"/p/out.bin", 1, "/p/out.ppf"},
         {"/p/out.ips", 4, "/p/out.rup"},       {"/p/out", 0, "/p/out.ips"},
         {"/p/v1.2/out", 0, "/p/v1.2/out.ips"}, {"", 2, ""},
-        {"out.tar.gz", 5, "out.tar.rup"},
+        {"out.tar.gz", 5, "out.tar.rup"},      {"d/.bin", 0, "d/.ips"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OutputNameForFormat(c.output, c.format), c.result) << c.output;

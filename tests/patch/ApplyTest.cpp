@@ -5,20 +5,17 @@
 #include <random>
 
 #include "TempDir.h"
+#include "TestSupport.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorText;
+using test::Plain;
 using test::ReadFile;
-
-TPatchItem Plain(std::uint32_t offset, std::string data) {
-    return {offset, static_cast<std::uint32_t>(data.size()), data, false};
-}
-TPatchItem RunItem(std::uint32_t offset, std::uint32_t size, char byte) {
-    return {offset, size, std::string(1, byte), true};
-}
+using test::RunItem;
 
 const std::string kLogHeader =
     std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n";
@@ -29,6 +26,10 @@ struct TApplyCase {
     std::vector<TPatchItem> items;
     std::string after;
 };
+
+void PrintTo(const TApplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ApplyToTest : public ::testing::TestWithParam<TApplyCase> {};
 
@@ -77,14 +78,9 @@ TEST(ApplyTo, MissingTargetRaisesOpenErrorAndWritesNoLog) {
     test::TTempDir dir;
     TPatch patch;
     patch.Items = {Plain(0, "x")};
-    try {
-        patch.ApplyTo(dir / "missing.bin", dir / "missing.log");
-        FAIL() << "no error";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" +
-                                                 (dir / "missing.bin").string() +
-                                                 "\". No such file or directory");
-    }
+    EXPECT_EQ(ErrorText([&] { patch.ApplyTo(dir / "missing.bin", dir / "missing.log"); }),
+              "Cannot open file \"" + (dir / "missing.bin").string() +
+                  "\". No such file or directory");
     EXPECT_FALSE(fs::exists(dir / "missing.log"));
 }
 
@@ -113,15 +109,47 @@ TEST(ApplyTo, FailedWriteIsReportedNamingTheFile) {
         GTEST_SKIP() << "no /dev/full";
     TPatch patch;
     patch.Items = {Plain(0, std::string(100000, 'x'))};
-    try {
-        patch.ApplyTo("/dev/full", {});
-        FAIL() << "no error";
-    } catch (const TPatchError& error) {
-        EXPECT_NE(std::string(error.what()).find("/dev/full"), std::string::npos);
-    }
+    EXPECT_EQ(ErrorText([&] { patch.ApplyTo("/dev/full", {}); }),
+              "Cannot write to file \"/dev/full\". No space left on device");
     test::TTempDir dir;
     const auto target = dir.Write("t.bin", "abc");
-    EXPECT_THROW(patch.ApplyTo(target, "/dev/full"), TPatchError);
+    EXPECT_EQ(ErrorText([&] { patch.ApplyTo(target, "/dev/full"); }),
+              "Cannot write to file \"/dev/full\". No space left on device");
+}
+
+// A disk that fills up while the target is written: the error names the
+// target, what was written before stays, and no log is made.
+TEST(ApplyTo, TargetWriteThatFailsPartWayNamesTheTarget) {
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", std::string(300000, 'o'));
+    TPatch patch;
+    patch.Items = {Plain(0, std::string(150000, 'a')), Plain(200000, std::string(50000, 'b'))};
+    {
+        const TWriteFailureAfter full(150000);
+        EXPECT_EQ(ErrorText([&] { patch.ApplyTo(target, dir / "t.log"); }),
+                  "Cannot write to file \"" + target.string() + "\". No space left on device");
+    }
+    const std::string after = ReadFile(target);
+    EXPECT_EQ(after.substr(0, 150000), std::string(150000, 'a'));
+    EXPECT_EQ(after.substr(200000, 50000), std::string(50000, 'o'));
+    EXPECT_FALSE(fs::exists(dir / "t.log"));
+}
+
+// The target is written in full; the log that can't be written names itself.
+TEST(ApplyTo, LogWriteThatFailsPartWayNamesTheLog) {
+    test::TTempDir dir;
+    const auto target = dir.Write("t.bin", "0123456789");
+    TPatch patch;
+    patch.Items = {Plain(2, "ab"), Plain(6, "cd")};
+    {
+        // The target takes one write, of the 6 bytes from offset 2 to 8.
+        const TWriteFailureAfter full(6 + 20);
+        EXPECT_EQ(ErrorText([&] { patch.ApplyTo(target, dir / "t.log"); }),
+                  "Cannot write to file \"" + (dir / "t.log").string() +
+                      "\". No space left on device");
+    }
+    EXPECT_EQ(ReadFile(target), "01ab45cd89");
+    EXPECT_EQ(ReadFile(dir / "t.log"), kLogHeader.substr(0, 20));
 }
 
 TEST(LogFileName, ReplacesTheFilesOwnExtension) {
@@ -133,7 +161,8 @@ TEST(LogFileName, ReplacesTheFilesOwnExtension) {
     } cases[] = {
         {"game.bin", "game.log"},         {"image", "image.log"},
         {"v1.2/image", "v1.2/image.log"}, {"archive.tar.gz", "archive.tar.log"},
-        {"notes.log", "notes.log.log"},
+        {"notes.log", "notes.log.log"},   {".bin", ".log"},
+        {"v1.2/.hidden", "v1.2/.log"},
     };
     for (const auto& c : cases) {
         test::WriteFile(dir / c.file, "x");
@@ -161,6 +190,14 @@ TEST(BackupFile, StaysBesideAFileInADottedFolder) {
     EXPECT_TRUE(BackupFile(image));
     EXPECT_EQ(ReadFile(dir / "v1.2/image.bak"), "data");
     EXPECT_FALSE(fs::exists(dir / "v1.bak"));
+}
+
+TEST(BackupFile, NameThatIsAllExtensionKeepsItsFolder) {
+    test::TTempDir dir;
+    fs::create_directory(dir / "d");
+    const auto dotted = dir.Write("d/.bin", "data");
+    EXPECT_TRUE(BackupFile(dotted));
+    EXPECT_EQ(ReadFile(dir / "d/.bak"), "data");
 }
 
 TEST(BackupFile, CopyThatCannotBeMadeGivesFalseAndLeavesNothing) {

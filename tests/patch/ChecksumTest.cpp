@@ -10,6 +10,7 @@
 #include "DigestPipeline.h"
 #include "PatchError.h"
 #include "TempDir.h"
+#include "TestSupport.h"
 #include "unitChecksum.h"
 
 namespace tarnix {
@@ -92,8 +93,7 @@ TEST(Checksum, KnownVectorsInEveryLetterCase) {
     }
 }
 
-// Sizes around the 1 MiB pieces the file is read in, and enough pieces to go
-// round the buffers that the reading thread fills several times.
+// Sizes around the 1 MiB pieces the file is read in, and several pieces.
 TEST(Checksum, AgreesWithOneShotDigestsAcrossPieces) {
     const std::size_t sizes[] = {1, kMiB - 1, kMiB, kMiB + 1, 2 * kMiB, 9 * kMiB + 3};
     test::TTempDir dir;
@@ -159,37 +159,26 @@ TEST(Checksum, UnreadableAndOversizedFilesAreRefusedNamingThem) {
     fs::resize_file(big, std::uint64_t{1} << 32);
     const fs::path cases[] = {dir / "missing.bin", dir.Path(), big};
     for (const fs::path& name : cases) {
-        try {
-            GetFileDigests(name);
-            ADD_FAILURE() << "digested " << name;
-        } catch (const TPatchError& error) {
-            EXPECT_NE(std::string(error.what()).find(name.string()), std::string::npos)
-                << error.what();
-        }
+        const std::string message = test::ErrorText([&] { GetFileDigests(name); });
+        EXPECT_NE(message.find("\"" + name.string() + "\""), std::string::npos) << message;
     }
-    try {
-        FileSha1Hex(dir / "missing.bin");
-        ADD_FAILURE() << "digested a missing file";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot open file", 0), 0u) << error.what();
-    }
+    EXPECT_EQ(test::ErrorText([&] { FileSha1Hex(dir / "missing.bin"); }),
+              "Cannot open file \"" + (dir / "missing.bin").string() +
+                  "\". No such file or directory");
 }
 
-// A file that shrinks while it is read: the reading thread's error reaches the
-// caller, on one thread or two.
+// A file that shrinks while it is read, digested for all three digests or
+// for one.
 TEST(Checksum, FileEndingBeforeItsStretchesIsAnError) {
     test::TTempDir dir;
     const fs::path name = dir.Write("short.bin", Noise(3 * kMiB, 3));
     for (const unsigned kinds : {unsigned{kDigestAll}, unsigned{kDigestCrc32}}) {
         TFileStream file(name, TFileStream::TMode::Read);
-        try {
-            DigestSegments(file, {{0, 2 * kMiB, {}}, {2 * kMiB, 2 * kMiB, {}}}, kinds);
-            ADD_FAILURE() << "digested past the end";
-        } catch (const TPatchError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "The file \"" + name.string() +
-                          "\" changed its length while its digests were being computed");
-        }
+        EXPECT_EQ(test::ErrorText([&] {
+                      DigestSegments(file, {{0, 2 * kMiB, {}}, {2 * kMiB, 2 * kMiB, {}}}, kinds);
+                  }),
+                  "The file \"" + name.string() +
+                      "\" changed its length while its digests were being computed");
     }
 }
 

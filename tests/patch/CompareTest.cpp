@@ -3,25 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "TestSupport.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
 namespace {
 
+using test::ErrorOf;
 using test::Hex;
+using test::Plain;
+using test::RunItem;
 
 std::vector<TPatchItem> CompareBytes(const std::string& a, const std::string& b, bool rle) {
     test::TTempDir dir;
     TPatch patch;
     patch.Compare(dir.Write("a", a), dir.Write("b", b), rle);
     return patch.Items;
-}
-
-TPatchItem Plain(std::uint32_t offset, std::string data) {
-    return {offset, static_cast<std::uint32_t>(data.size()), data, false};
-}
-TPatchItem RunItem(std::uint32_t offset, std::uint32_t size, char byte) {
-    return {offset, size, std::string(1, byte), true};
 }
 
 struct TCompareCase {
@@ -31,6 +28,10 @@ struct TCompareCase {
     bool rle;
     std::vector<TPatchItem> items;
 };
+
+void PrintTo(const TCompareCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CompareTest : public ::testing::TestWithParam<TCompareCase> {};
 
@@ -92,12 +93,10 @@ TEST(Compare, DifferentSizesRaise13AndEmptyItems) {
     test::TTempDir dir;
     TPatch patch;
     patch.Items = {Plain(0, "old")};
-    try {
-        patch.Compare(dir.Write("a", "0123456789"), dir.Write("b", "01234567890"), true);
-        FAIL() << "no error";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(error.Code(), 13);
-    }
+    EXPECT_EQ(ErrorOf([&] {
+                  patch.Compare(dir.Write("a", "0123456789"), dir.Write("b", "01234567890"), true);
+              }).Code(),
+              13);
     EXPECT_TRUE(patch.Items.empty());
 }
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "TestSupport.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
 namespace {
 
+using test::ErrorOf;
+using test::ErrorText;
 using test::Hex;
 
 TEST(PatchMessage, CatalogueTextsAndUnknownArgument) {
@@ -26,13 +29,12 @@ TEST(PatchMessage, CatalogueTextsAndUnknownArgument) {
 }
 
 TEST(PatchMessage, RaiseCarriesCodeAndText) {
-    try {
-        RaisePatchMessage(13);
-        FAIL() << "no error";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(error.Code(), 13);
-        EXPECT_STREQ(error.what(), "The two comparing files are different sizes");
-    }
+    const TPatchError error = ErrorOf([] { RaisePatchMessage(13); });
+    EXPECT_EQ(error.Code(), 13);
+    EXPECT_STREQ(error.what(), "The two comparing files are different sizes");
+    const TPatchError located = ErrorOf([] { RaisePatchMessage(6, ""); });
+    EXPECT_EQ(located.Code(), 6);
+    EXPECT_STREQ(located.what(), "Can't locate the file to patch 'unknown'");
 }
 
 struct TIntCase {
@@ -56,16 +58,8 @@ TEST(BytesToInt, ReadsEitherByteOrder) {
 }
 
 TEST(BytesToInt, MoreThan32BitsFailsNamingTheBytes) {
-    EXPECT_THROW(
-        {
-            try {
-                BytesToInt(Hex("00 00 00 00 01 00 00 00"), true);
-            } catch (const TPatchError& error) {
-                EXPECT_STREQ(error.what(), "'$0000000100000000' is not a valid integer value");
-                throw;
-            }
-        },
-        TPatchError);
+    EXPECT_EQ(ErrorText([] { BytesToInt(Hex("00 00 00 00 01 00 00 00"), true); }),
+              "'$0000000100000000' is not a valid integer value");
 }
 
 TEST(IntToBytes, WritesEitherByteOrderAndRefusesOverflow) {
@@ -83,12 +77,7 @@ TEST(HexText, ConvertsBothWays) {
     EXPECT_EQ(HexToBytes(""), "");
     EXPECT_EQ(BytesToHex(Hex("0A BC")), "0ABC");
     EXPECT_EQ(BytesToHex(""), "");
-    try {
-        HexToBytes("0G");
-        FAIL() << "no error";
-    } catch (const TPatchError& error) {
-        EXPECT_STREQ(error.what(), "'$0G' is not a valid integer value");
-    }
+    EXPECT_EQ(ErrorText([] { HexToBytes("0G"); }), "'$0G' is not a valid integer value");
 }
 
 struct TSplitCase {
@@ -124,12 +113,60 @@ TEST(FileSizeOf, RefusesFilesOf4GiBNamingThem) {
     const auto big = dir / "huge.img";
     test::WriteFile(big, "");
     std::filesystem::resize_file(big, 0x100000000ull); // sparse
-    try {
-        FileSizeOf(big);
-        FAIL() << "no error";
-    } catch (const TPatchError& error) {
-        EXPECT_NE(std::string(error.what()).find(big.string()), std::string::npos);
+    EXPECT_EQ(ErrorText([&] { FileSizeOf(big); }),
+              "The file \"" + big.string() +
+                  "\" is 4 GiB or larger; files this large are not supported.");
+}
+
+TEST(FileNames, ExtensionIsAfterTheLastDotOfTheFilesOwnName) {
+    const struct {
+        std::string name;
+        std::string stem;
+        std::string extension;
+    } cases[] = {
+        {"game.bin", "game", ".bin"},
+        {"/p/archive.tar.gz", "/p/archive.tar", ".gz"},
+        {"/p/v1.2/image", "/p/v1.2/image", ""},
+        {"d/.bin", "d/", ".bin"},
+        {".ips", "", ".ips"},
+        {"x.", "x", "."},
+        {"x", "x", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StemOf(c.name), c.stem) << c.name;
+        EXPECT_EQ(ExtensionOf(c.name), c.extension) << c.name;
+        EXPECT_EQ(StemOf(c.name) + ExtensionOf(c.name), c.name);
     }
+}
+
+TEST(TextHelpers, HexDigitsAndCase) {
+    EXPECT_EQ(HexDigitValue('0'), 0);
+    EXPECT_EQ(HexDigitValue('a'), 10);
+    EXPECT_EQ(HexDigitValue('F'), 15);
+    for (const char c : {'g', 'G', ' ', '/', ':', '@', '`', '\xC9'})
+        EXPECT_EQ(HexDigitValue(c), -1) << c;
+    EXPECT_EQ(AsciiLowerCase("RAW Digest \xC9"), "raw digest \xC9");
+    EXPECT_TRUE(SameTextIgnoringCase(".RuP", ".rup"));
+    EXPECT_FALSE(SameTextIgnoringCase(".rup", ".rup "));
+    EXPECT_FALSE(SameTextIgnoringCase("\xC9", "\xE9"));
+}
+
+TEST(TextHelpers, Trimming) {
+    EXPECT_EQ(Trim(" \t a b \t"), "a b");
+    EXPECT_EQ(Trim("\r x \n"), "\r x \n");
+    EXPECT_EQ(Trim("  "), "");
+    EXPECT_EQ(TrimIf(std::string_view("\x01 x\x00\x7F", 5), IsBlankOrControl), "x");
+}
+
+TEST(TextHelpers, LinesEndAtLfCrOrCrLf) {
+    const std::pair<std::string, std::vector<std::string_view>> cases[] = {
+        {"", {}},           {"a", {"a"}},
+        {"a\n", {"a"}},     {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\n\n", {"", ""}}, {"a\r\r\nb\n\r", {"a", "", "b", ""}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(SplitLines(text), lines) << testing::PrintToString(text);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(HostilePatch, IpsLongRunsRepeatedFarPastTheEndAreRefused) {
     const std::size_t runs = (kMaxFileSize + 1) / 0xFFFF + 1;
     const std::string run = Hex("FF 00 00 00 00 FF FF 72");
     TIps ips;
-    ips.Items = TIps::Parse("PATCH" + Repeated(run, runs) + "EOF");
+    ips = TIps::Parse("PATCH" + Repeated(run, runs) + "EOF");
     ASSERT_EQ(ips.Count(), runs);
     EXPECT_STREQ(RefusedApply(ips).what(),
                  "The patch would write more than 4 GiB in all, more than any file it could be "
@@ -79,14 +79,15 @@ TEST_F(HostilePatch, PpfItemsPastFourGiBAreRefused) {
 }
 
 // Three zero bytes make an empty record: a few kilobytes of compressed body
-// would otherwise be millions of items.
+// would otherwise be millions of items. The bound is made small here so that
+// the test stays quick; the same code enforces the default one.
 TEST(HostileNinja, CompressedEmptyRecordsAreBoundedByTheItemCount) {
-    const std::string records = Repeated(std::string(3, '\0'), kMaxNinjaItems + 1);
+    const test::TNinjaLimitsScope limits({NinjaLimits().MaxBody, 5000});
+    const std::string records = Repeated(std::string(3, '\0'), 5001);
     const std::string file = "NINJA1BZ" + test::Compress(test::BinaryBody(records));
-    EXPECT_LT(file.size(), 16384u);
-    EXPECT_EQ(std::string(ErrorOf([&] { TNinja::Parse(file); }).what()),
-              "The patch file holds more than " + std::to_string(kMaxNinjaItems) +
-                  " items, more than a NINJA patch may have");
+    EXPECT_LT(file.size(), 200u);
+    EXPECT_EQ(test::ErrorText([&] { TNinja::Parse(file); }),
+              "The patch file holds more than 5000 items, more than a NINJA patch may have");
 }
 
 } // namespace

@@ -36,21 +36,21 @@ TEST(NinjaBinary, RecordsUseTheFewestBytesAndReadBack) {
         RecordCase(0xFFFFFFFF, "A", "04 FF FF FF FF 01 01"),
     };
     for (const TRecordCase& c : cases) {
-        const TBytes bytes = test::AbcPatch({c.Item}).Serialize(kNinjaBinary);
+        const TBytes bytes = test::AbcPatch({c.Item}).Serialize(TNinjaEncoding::Binary);
         EXPECT_EQ(bytes, BinaryFile(c.Record + kMarker)) << c.Item.Offset;
-        const TNinjaContent content = TNinja::Parse(bytes);
+        const TNinja content = TNinja::Parse(bytes);
         EXPECT_EQ(content.Items, std::vector<TPatchItem>{c.Item});
-        EXPECT_EQ(content.Digests, test::kAbcDigests);
+        EXPECT_EQ(test::DigestsOf(content), test::kAbcDigests);
     }
 }
 
 TEST(NinjaBinary, CompressedEncodingsAreOneDefaultZlibStream) {
     const TNinja patch = test::AbcPatch({{5, 3, "xyz", false}});
-    const TBytes binary = patch.Serialize(kNinjaBinaryZlib);
-    const TBytes text = patch.Serialize(kNinjaTextZlib);
+    const TBytes binary = patch.Serialize(TNinjaEncoding::BinaryZlib);
+    const TBytes text = patch.Serialize(TNinjaEncoding::TextZlib);
     EXPECT_EQ(binary.substr(0, 10), "NINJA1BZ" + Hex("78 9C"));
     EXPECT_EQ(text.substr(0, 10), "NINJA1TZ" + Hex("78 9C"));
-    EXPECT_EQ(binary.substr(8), test::Compress(patch.Serialize(kNinjaBinary).substr(8)));
+    EXPECT_EQ(binary.substr(8), test::Compress(patch.Serialize(TNinjaEncoding::Binary).substr(8)));
 }
 
 TEST(NinjaBinary, AnOffsetFieldWithTheMarkerValueEndsTheList) {
@@ -58,7 +58,7 @@ TEST(NinjaBinary, AnOffsetFieldWithTheMarkerValueEndsTheList) {
     const std::string after = Hex("01 06 01 01 BB") + "trailing bytes";
     const std::string markers[] = {kMarker, Hex("04 00 45 4F 46"), Hex("07 00 00 00 00 45 4F 46")};
     for (const std::string& marker : markers) {
-        const TNinjaContent content = TNinja::Parse(BinaryFile(first + marker + after));
+        const TNinja content = TNinja::Parse(BinaryFile(first + marker + after));
         EXPECT_EQ(content.Items, (std::vector<TPatchItem>{{5, 1, Hex("AA"), false}}));
     }
 }
@@ -66,10 +66,10 @@ TEST(NinjaBinary, AnOffsetFieldWithTheMarkerValueEndsTheList) {
 TEST(NinjaBinary, FieldsOfAnyLength) {
     // An empty offset field is 0; leading zero bytes are allowed; a size of
     // zero gives an item without data.
-    const TNinjaContent content = TNinja::Parse(BinaryFile(Hex("00 01 01 41"
-                                                               "06 00 00 00 00 00 07 00"
-                                                               "01 09 01 00") +
-                                                           kMarker));
+    const TNinja content = TNinja::Parse(BinaryFile(Hex("00 01 01 41"
+                                                        "06 00 00 00 00 00 07 00"
+                                                        "01 09 01 00") +
+                                                    kMarker));
     EXPECT_EQ(content.Items,
               (std::vector<TPatchItem>{{0, 1, "A", false}, {7, 0, "", false}, {9, 0, "", false}}));
 }

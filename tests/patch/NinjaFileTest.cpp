@@ -11,6 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ErrorOf;
+using test::ErrorText;
 using test::Hex;
 
 const std::string kMarker = Hex("03 45 4F 46");
@@ -21,10 +22,10 @@ TEST(NinjaFile, MagicMustBeExactlyNinja) {
 }
 
 TEST(NinjaFile, VersionCharacterIsReadButNotChecked) {
-    const TNinjaContent content = TNinja::Parse("NINJA7B " + test::BinaryBody(kMarker));
+    const TNinja content = TNinja::Parse("NINJA7B " + test::BinaryBody(kMarker));
     EXPECT_EQ(content.Version, "7");
     EXPECT_EQ(content.Encoding, "B ");
-    EXPECT_EQ(content.Digests, test::kAbcDigests);
+    EXPECT_EQ(test::DigestsOf(content), test::kAbcDigests);
 }
 
 // Neither "B" nor "T" (letter case counts): no items and no digests.
@@ -33,9 +34,9 @@ TEST(NinjaFile, UnknownKindLoadsAnEmptyPatch) {
                                  "NINJA1b " + test::BinaryBody(kMarker),
                                  "NINJA1t\nraw 1 2 3\n1 ff\n"};
     for (const std::string& file : files) {
-        const TNinjaContent content = TNinja::Parse(file);
+        const TNinja content = TNinja::Parse(file);
         EXPECT_TRUE(content.Items.empty());
-        EXPECT_FALSE(content.Digests.has_value());
+        EXPECT_EQ(test::DigestsOf(content), test::kNoDigests);
     }
 }
 
@@ -57,7 +58,7 @@ TEST(NinjaFile, DamagedCompressedBodiesGiveZlibsText) {
 
 TEST(NinjaFile, StreamCutInItsTrailerStillGivesTheWholeBody) {
     const std::string stream = test::Compress(test::BinaryBody(Hex("01 05 01 01 AA") + kMarker));
-    const TNinjaContent content = TNinja::Parse("NINJA1BZ" + stream.substr(0, stream.size() - 4));
+    const TNinja content = TNinja::Parse("NINJA1BZ" + stream.substr(0, stream.size() - 4));
     EXPECT_EQ(content.Items, (std::vector<TPatchItem>{{5, 1, Hex("AA"), false}}));
 }
 
@@ -68,15 +69,37 @@ TEST(NinjaFile, InflatedBodyIsBounded) {
                  "The patch file is damaged: its compressed body is too large");
 }
 
+TEST(NinjaFile, DefaultBounds) {
+    EXPECT_EQ(NinjaLimits().MaxItems, std::size_t{1} << 22);
+    EXPECT_EQ(NinjaLimits().MaxBody, std::size_t{1} << 30);
+}
+
 // A few kilobytes of compressed blank lines would otherwise be millions of
-// items.
+// items; the bound is made small here so that the test stays quick.
 TEST(NinjaFile, ItemCountIsBounded) {
-    const std::string lines = "raw 1 2 3\n" + std::string(kMaxNinjaItems + 1, '\n');
-    const std::string file = "NINJA1TZ" + test::Compress(lines);
-    EXPECT_LT(file.size(), 8192u);
-    EXPECT_EQ(std::string(ErrorOf([&] { TNinja::Parse(file); }).what()),
-              "The patch file holds more than " + std::to_string(kMaxNinjaItems) +
-                  " items, more than a NINJA patch may have");
+    const test::TNinjaLimitsScope limits({NinjaLimits().MaxBody, 1000});
+    const std::string exactly = "raw 1 2 3\n" + std::string(1000, '\n');
+    EXPECT_EQ(TNinja::Parse("NINJA1TZ" + test::Compress(exactly)).Count(), 1000u);
+    const std::string file = "NINJA1TZ" + test::Compress(exactly + "\n");
+    EXPECT_EQ(ErrorText([&] { TNinja::Parse(file); }),
+              "The patch file holds more than 1000 items, more than a NINJA patch may have");
+    TNinja patch = test::AbcPatch(std::vector<TPatchItem>(1001, {1, 1, "x", false}));
+    EXPECT_EQ(ErrorText([&] { patch.Serialize(TNinjaEncoding::Text); }),
+              "The patch has 1001 items; a NINJA patch holds at most 1000");
+}
+
+TEST(NinjaFile, InflatedSizeIsBoundedOnReadingAndWriting) {
+    const test::TNinjaLimitsScope limits({4096, NinjaLimits().MaxItems});
+    // Bytes after the end marker are not read, but they are inflated.
+    const std::string body = test::BinaryBody(kMarker + std::string(4096 - 41 - 4, 'x'));
+    ASSERT_EQ(body.size(), 4096u);
+    EXPECT_NO_THROW(TNinja::Parse("NINJA1BZ" + test::Compress(body)));
+    EXPECT_EQ(ErrorText([&] { TNinja::Parse("NINJA1BZ" + test::Compress(body + "x")); }),
+              "The patch file is damaged: its compressed body is too large");
+    const TNinja patch = test::AbcPatch({{0, 4096, std::string(4096, 'x'), false}});
+    EXPECT_EQ(ErrorText([&] { patch.Serialize(TNinjaEncoding::BinaryZlib); }),
+              "The patch is too large for a compressed NINJA file");
+    EXPECT_NO_THROW(patch.Serialize(TNinjaEncoding::Binary));
 }
 
 TEST(NinjaFile, FailedLoadChangesNothing) {
@@ -136,24 +159,23 @@ TEST(NinjaFile, WriterRefusesWhatWouldNotReadBackAsItIs) {
          true},
     };
     for (const TWriterCase& c : cases) {
-        for (const int format : {kNinjaBinary, kNinjaBinaryZlib, kNinjaText, kNinjaTextZlib}) {
-            const bool binary = format <= kNinjaBinaryZlib;
-            if (binary ? c.BinaryRefuses : c.TextRefuses) {
-                EXPECT_THROW(c.Patch.Serialize(format), TPatchError) << c.What << " " << format;
+        for (const TNinjaEncoding encoding : test::kEncodings) {
+            const int index = static_cast<int>(encoding);
+            if (test::IsBinary(encoding) ? c.BinaryRefuses : c.TextRefuses) {
+                EXPECT_THROW(c.Patch.Serialize(encoding), TPatchError) << c.What << " " << index;
                 continue;
             }
-            const TNinjaContent content = TNinja::Parse(c.Patch.Serialize(format));
-            EXPECT_EQ(content.Items, c.Patch.Items) << c.What << " " << format;
+            const TNinja content = TNinja::Parse(c.Patch.Serialize(encoding));
+            EXPECT_EQ(content.Items, c.Patch.Items) << c.What << " " << index;
         }
     }
-    for (const int format : {0, 1, 6})
-        EXPECT_THROW(cases[0].Patch.Serialize(format), TPatchError);
+    EXPECT_THROW(cases[3].Patch.Serialize(static_cast<TNinjaEncoding>(4)), TPatchError);
 }
 
 TEST(NinjaFile, RefusedSaveCreatesNoFile) {
     test::TTempDir dir;
     const TNinja patch = test::AbcPatch({{kEofOffset, 1, "x", false}});
-    EXPECT_THROW(patch.SaveToFile(dir / "p.rup", kNinjaBinary), TPatchError);
+    EXPECT_THROW(patch.SaveToFile(dir / "p.rup", TNinjaEncoding::Binary), TPatchError);
     EXPECT_FALSE(fs::exists(dir / "p.rup"));
 }
 

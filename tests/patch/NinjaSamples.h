@@ -1,10 +1,23 @@
 #pragma once
 // Building blocks for NINJA tests: a set of digests and hand-made files.
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <ostream>
+
 #include "TempDir.h"
+#include "TestSupport.h"
 #include "unitNinja.h"
+
+namespace tarnix {
+
+inline void PrintTo(TNinjaEncoding encoding, std::ostream* out) {
+    static const char* const kNames[] = {"binary", "binary zlib", "text", "text zlib"};
+    *out << kNames[static_cast<int>(encoding)];
+}
+
+} // namespace tarnix
 
 namespace tarnix::test {
 
@@ -49,14 +62,35 @@ inline TNinja AbcPatch(std::vector<TPatchItem> items) {
     return patch;
 }
 
-// Runs `job`, which must fail, and returns its error.
-template <typename TJob> TPatchError ErrorOf(TJob&& job) {
-    try {
-        job();
-    } catch (const TPatchError& error) {
-        return error;
-    }
-    return TPatchError("<no error>", -2);
+inline constexpr TNinjaEncoding kEncodings[] = {TNinjaEncoding::Binary, TNinjaEncoding::BinaryZlib,
+                                                TNinjaEncoding::Text, TNinjaEncoding::TextZlib};
+
+inline std::string EncodingName(const ::testing::TestParamInfo<TNinjaEncoding>& param) {
+    static const char* const kNames[] = {"Binary", "BinaryZlib", "Text", "TextZlib"};
+    return kNames[static_cast<int>(param.param)];
 }
+
+inline bool IsBinary(TNinjaEncoding encoding) {
+    return encoding == TNinjaEncoding::Binary || encoding == TNinjaEncoding::BinaryZlib;
+}
+
+// The digests that a patch holds.
+inline TFileDigests DigestsOf(const TNinja& patch) {
+    return {patch.Crc32, patch.Md5, patch.Sha1};
+}
+
+inline const TFileDigests kNoDigests = {"", "", ""};
+
+// Sets smaller NINJA bounds for the life of the object.
+class TNinjaLimitsScope {
+public:
+    explicit TNinjaLimitsScope(const TNinjaLimits& limits) : replaced_(SetNinjaLimits(limits)) {}
+    ~TNinjaLimitsScope() { SetNinjaLimits(replaced_); }
+    TNinjaLimitsScope(const TNinjaLimitsScope&) = delete;
+    TNinjaLimitsScope& operator=(const TNinjaLimitsScope&) = delete;
+
+private:
+    TNinjaLimits replaced_;
+};
 
 } // namespace tarnix::test

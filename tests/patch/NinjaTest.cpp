@@ -1,10 +1,10 @@
-// NINJA patches through files, over all four encodings: create from two files,
-// save, load, apply; and the digest check that guards the target.
+// NINJA patches through files, over all four encodings: what a load gives
+// besides the items, and the digest check that guards the target. The round
+// trip of every format is in FormatTableTest.cpp.
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
-#include "unitNinja.h"
+#include "NinjaSamples.h"
 
 namespace tarnix {
 namespace {
@@ -18,7 +18,7 @@ std::string Varied(std::size_t n) {
     return bytes;
 }
 
-class NinjaEncoding : public ::testing::TestWithParam<int> {
+class NinjaEncoding : public ::testing::TestWithParam<TNinjaEncoding> {
 protected:
     // The patch that turns `a` into `b`, made the way the create operation
     // makes it, saved in this test's encoding.
@@ -42,7 +42,7 @@ std::string Flipped(std::string bytes, std::size_t from, std::size_t n) {
     return bytes;
 }
 
-TEST_P(NinjaEncoding, LoadsWhatWasSavedAndAppliesIt) {
+TEST_P(NinjaEncoding, LoadsTheDigestsAndLogsEveryItem) {
     const std::string a = Varied(100000);
     // The middle change crosses a compare block, so it makes two items.
     const std::string b = Flipped(Flipped(Flipped(a, 0, 1), 32760, 20), a.size() - 1, 1);
@@ -61,16 +61,12 @@ TEST_P(NinjaEncoding, LoadsWhatWasSavedAndAppliesIt) {
 
     const fs::path target = dir_.Write("target.bin", a);
     loaded.ApplyTo(target, dir_ / "target.log");
-    EXPECT_TRUE(test::ReadFile(target) == b);
     const std::string log = test::ReadFile(dir_ / "target.log");
     EXPECT_EQ(log.rfind("Tarnix Log File\r\n", 0), 0u);
     EXPECT_NE(log.find("\r\nPOS: 0 SIZE: 1\r\nPOS: 32760 SIZE: 8\r\nPOS: 32768 SIZE: 12\r\n"
                        "POS: 99999 SIZE: 1\r\n"),
               std::string::npos)
         << log;
-
-    made_.SaveToFile(dir_ / "again.rup", GetParam());
-    EXPECT_EQ(test::ReadFile(dir_ / "again.rup"), test::ReadFile(patch));
 }
 
 TEST_P(NinjaEncoding, WrongTargetIsRefusedAndLeftAlone) {
@@ -81,39 +77,15 @@ TEST_P(NinjaEncoding, WrongTargetIsRefusedAndLeftAlone) {
     loaded.LoadFromFile(MakePatch(a, b, "p"));
     const std::string other = a.substr(1) + "?";
     const fs::path target = dir_.Write("target.bin", other);
-    try {
-        loaded.ApplyTo(target, dir_ / "target.log");
-        ADD_FAILURE() << "applied to the wrong file";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(error.Code(), 10);
-        EXPECT_STREQ(error.what(), "The file to patch has an invalid checksum");
-    }
+    const TPatchError error = test::ErrorOf([&] { loaded.ApplyTo(target, dir_ / "target.log"); });
+    EXPECT_EQ(error.Code(), 10);
+    EXPECT_STREQ(error.what(), "The file to patch has an invalid checksum");
     EXPECT_TRUE(test::ReadFile(target) == other);
     EXPECT_FALSE(fs::exists(dir_ / "target.log"));
 }
 
-// The comparison starts such a change one byte early, so even the binary
-// encodings, which can't start a record at kEofOffset, carry it.
-TEST_P(NinjaEncoding, ChangeAtTheEofOffsetRoundTrips) {
-    const std::string a(kEofOffset + 16, '\x11');
-    std::string b = a;
-    b[kEofOffset] = '\x22';
-    TNinja loaded;
-    loaded.LoadFromFile(MakePatch(a, b, "eof"));
-    const fs::path target = dir_.Write("target.bin", a);
-    loaded.ApplyTo(target, {});
-    EXPECT_TRUE(test::ReadFile(target) == b);
-}
-
-std::string EncodingName(const ::testing::TestParamInfo<int>& param) {
-    static const char* const kNames[] = {"Binary", "BinaryZlib", "Text", "TextZlib"};
-    return kNames[param.param - kNinjaBinary];
-}
-
-INSTANTIATE_TEST_SUITE_P(AllEncodings, NinjaEncoding,
-                         ::testing::Values(kNinjaBinary, kNinjaBinaryZlib, kNinjaText,
-                                           kNinjaTextZlib),
-                         EncodingName);
+INSTANTIATE_TEST_SUITE_P(AllEncodings, NinjaEncoding, ::testing::ValuesIn(test::kEncodings),
+                         test::EncodingName);
 
 } // namespace
 } // namespace tarnix

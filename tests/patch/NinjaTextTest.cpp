@@ -14,7 +14,7 @@ using test::Hex;
 const std::string kDigestLine = "raw 352441c2 900150983cd24fb0d6963f7d28e17f72 "
                                 "a9993e364706816aba3e25717850c26c9cd0d89d";
 
-TNinjaContent ParseText(const std::string& body) {
+TNinja ParseText(const std::string& body) {
     return TNinja::Parse("NINJA1T\n" + body);
 }
 
@@ -23,18 +23,18 @@ TEST(NinjaText, WrittenLayout) {
                                    {0, 1, Hex("7F"), false},
                                    {0xFFFFFFFE, 2, Hex("01 02"), false}});
     patch.Crc32 = "352441C2"; // stored in any case, written in lower case
-    EXPECT_EQ(patch.Serialize(kNinjaText),
+    EXPECT_EQ(patch.Serialize(TNinjaEncoding::Text),
               "NINJA1T\n" + kDigestLine + "\n1a2b dead\n0 7f\nfffffffe 0102\n");
-    EXPECT_EQ(patch.Serialize(kNinjaTextZlib),
+    EXPECT_EQ(patch.Serialize(TNinjaEncoding::TextZlib),
               "NINJA1TZ" + test::Compress(kDigestLine + "\n1a2b dead\n0 7f\nfffffffe 0102\n"));
 }
 
 TEST(NinjaText, DigestLineBeginsWithRawInAnyCase) {
     for (const char* word : {"raw", "RAW", "Raw", "rAw"}) {
-        const TNinjaContent content =
+        const TNinja content =
             ParseText(std::string(word) + " 352441C2 900150983CD24FB0D6963F7D28E17F72 "
                                           "A9993E364706816ABA3E25717850C26C9CD0D89D extra\n");
-        EXPECT_EQ(content.Digests, test::kAbcDigests) << word;
+        EXPECT_EQ(test::DigestsOf(content), test::kAbcDigests) << word;
     }
     for (const char* line : {"rawx 1 2 3", "sha 1 2 3", "ra w 1 2 3"})
         EXPECT_EQ(ErrorOf([&] { ParseText(std::string(line) + "\n"); }).Code(), 9) << line;
@@ -55,9 +55,9 @@ TEST(NinjaText, DigestLineWithFewerThanFourFieldsIsAListIndexError) {
 // Comments are skipped anywhere; a blank line or one of other than two
 // fields is an empty item.
 TEST(NinjaText, CommentsBlankAndOddLines) {
-    const TNinjaContent content =
+    const TNinja content =
         ParseText("# made by hand\n" + kDigestLine + "\n#note\n10 aa\n\n1 2 3\n#\n  20   BB  \n");
-    EXPECT_EQ(content.Digests, test::kAbcDigests);
+    EXPECT_EQ(test::DigestsOf(content), test::kAbcDigests);
     EXPECT_EQ(content.Items,
               (std::vector<TPatchItem>{
                   {0x10, 1, Hex("AA"), false}, {}, {}, {0x20, 1, Hex("BB"), false}}));
@@ -68,9 +68,9 @@ TEST(NinjaText, AnyLineEndAndTheFirstZeroByteEndsTheText) {
     for (const std::string end : {"\n", "\r\n", "\r"}) {
         // An editor's CR LF also turns the header's encoding into "T\r".
         const std::string file = "NINJA1T" + end + kDigestLine + end + "10 aa" + end + end;
-        const TNinjaContent content = TNinja::Parse(file + std::string(1, '\0') + "20 bb\n");
+        const TNinja content = TNinja::Parse(file + std::string(1, '\0') + "20 bb\n");
         EXPECT_EQ(content.Items, expected) << testing::PrintToString(end);
-        EXPECT_EQ(content.Digests, test::kAbcDigests);
+        EXPECT_EQ(test::DigestsOf(content), test::kAbcDigests);
     }
 }
 
@@ -103,16 +103,15 @@ TEST(NinjaText, NoDigestLineMeansNoDigestsAndNoItems) {
                                  "NINJA1TZ" + test::Compress(""),
                                  "NINJA1TZ" + test::Compress("#\n#\n")};
     for (const std::string& file : files) {
-        const TNinjaContent content = TNinja::Parse(file);
-        EXPECT_FALSE(content.Digests.has_value());
+        const TNinja content = TNinja::Parse(file);
+        EXPECT_EQ(test::DigestsOf(content), test::kNoDigests);
         EXPECT_TRUE(content.Items.empty());
     }
 }
 
 TEST(NinjaText, CompressedTextHasNoHeaderLine) {
-    const TNinjaContent content =
-        TNinja::Parse("NINJA1TZ" + test::Compress(kDigestLine + "\n5 ff\n"));
-    EXPECT_EQ(content.Digests, test::kAbcDigests);
+    const TNinja content = TNinja::Parse("NINJA1TZ" + test::Compress(kDigestLine + "\n5 ff\n"));
+    EXPECT_EQ(test::DigestsOf(content), test::kAbcDigests);
     EXPECT_EQ(content.Items, (std::vector<TPatchItem>{{5, 1, Hex("FF"), false}}));
 }
 

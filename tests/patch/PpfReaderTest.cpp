@@ -18,13 +18,7 @@ using namespace std::string_literals;
 using TItems = std::vector<TPatchItem>;
 
 int ParseErrorCode(std::string_view bytes) {
-    try {
-        TPpf::Parse(bytes);
-    } catch (const TPatchError& error) {
-        return error.Code();
-    }
-    ADD_FAILURE() << "the bytes were accepted";
-    return 0;
+    return ErrorOf([&] { TPpf::Parse(bytes); }).Code();
 }
 
 TEST(PpfReader, HeaderOnlyGivesNoItems) {
@@ -38,8 +32,8 @@ TEST(PpfReader, HeaderOnlyGivesNoItems) {
 TEST(PpfReader, PlainAndRunRecordsAndTrailer) {
     const std::string file = PpfHeader(0) + Hex("02 01 00 00 02 AA BB") +
                              Hex("10 00 00 00 00 05 FF") + Hex("FF FF FF FF 01 11") + "EOF";
-    EXPECT_EQ(TPpf::Parse(file).Items, (TItems{PlainItem(258, "\xAA\xBB"), RunItem(16, 5, '\xFF'),
-                                               PlainItem(0xFFFFFFFF, "\x11"), TrailerItem()}));
+    EXPECT_EQ(TPpf::Parse(file).Items, (TItems{Plain(258, "\xAA\xBB"), RunItem(16, 5, '\xFF'),
+                                               Plain(0xFFFFFFFF, "\x11"), TrailerItem()}));
 }
 
 TEST(PpfReader, DescriptionIsTrimmed) {
@@ -60,7 +54,7 @@ TEST(PpfReader, DescriptionIsTrimmed) {
 TEST(PpfReader, VersionDigitsPlayNoPart) {
     const std::string record = Ppf1Record(7, "\x42");
     for (const char* version : {"10", "20", "30", "??"})
-        EXPECT_EQ(TPpf::Parse(PpfHeader(0, version) + record).Items, (TItems{PlainItem(7, "\x42")}))
+        EXPECT_EQ(TPpf::Parse(PpfHeader(0, version) + record).Items, (TItems{Plain(7, "\x42")}))
             << version;
 }
 
@@ -68,7 +62,7 @@ TEST(PpfReader, Method1KeepsTargetSizeAndCheckBlock) {
     TPpf ppf = TPpf::Parse(Ppf2Header(0x12345678) + Ppf1Record(0x0A0B0C0D, "xyz"));
     EXPECT_EQ(ppf.TargetSize, 0x12345678);
     EXPECT_EQ(ppf.CheckBlock, CheckBlockBytes());
-    EXPECT_EQ(ppf.Items, (TItems{PlainItem(0x0A0B0C0D, "xyz")}));
+    EXPECT_EQ(ppf.Items, (TItems{Plain(0x0A0B0C0D, "xyz")}));
 
     ppf = TPpf::Parse(Ppf2Header(0xFFFFFFFE));
     EXPECT_EQ(ppf.TargetSize, -2);
@@ -129,7 +123,7 @@ TEST(PpfReader, OnlyAnExactEofTrailerEndsTheRecords) {
     EXPECT_EQ(ParseErrorCode(header + "EOF!"), 3);
     EXPECT_EQ(ParseErrorCode(header + "eof"), 3);
     // A full record whose offset bytes begin with "EOF" is a record.
-    EXPECT_EQ(TPpf::Parse(header + "EOF\x00\x01Z"s).Items, (TItems{PlainItem(0x464F45, "Z")}));
+    EXPECT_EQ(TPpf::Parse(header + "EOF\x00\x01Z"s).Items, (TItems{Plain(0x464F45, "Z")}));
 }
 
 TEST(PpfReader, LoadFromFileReplacesEverythingOnlyOnSuccess) {
@@ -137,21 +131,17 @@ TEST(PpfReader, LoadFromFileReplacesEverythingOnlyOnSuccess) {
     TPpf ppf;
     ppf.LoadFromFile(dir.Write("a.ppf", Ppf2Header(77) + Ppf1Record(1, "a")));
     ppf.LoadFromFile(dir.Write("b.ppf", PpfHeader(0, "10", "b") + Ppf1Record(2, "b")));
-    EXPECT_EQ(ppf.Items, (TItems{PlainItem(2, "b")}));
+    EXPECT_EQ(ppf.Items, (TItems{Plain(2, "b")}));
     EXPECT_EQ(ppf.Description, "b");
     EXPECT_EQ(ppf.TargetSize, 0);
     EXPECT_TRUE(ppf.CheckBlock.empty());
 
     const std::string refused[] = {"ppf10", PpfHeader(0) + Ppf1Record(3, "cd").substr(0, 6)};
     for (const std::string& bytes : refused) {
-        try {
-            ppf.LoadFromFile(dir.Write("bad.ppf", bytes));
-            ADD_FAILURE() << "accepted " << BytesToHex(bytes);
-        } catch (const TPatchError& error) {
-            EXPECT_EQ(error.Code(), 3);
-            EXPECT_STREQ(error.what(), "The patch file is of unknown format");
-        }
-        EXPECT_EQ(ppf.Items, (TItems{PlainItem(2, "b")}));
+        const TPatchError error = ErrorOf([&] { ppf.LoadFromFile(dir.Write("bad.ppf", bytes)); });
+        EXPECT_EQ(error.Code(), 3) << BytesToHex(bytes);
+        EXPECT_STREQ(error.what(), "The patch file is of unknown format");
+        EXPECT_EQ(ppf.Items, (TItems{Plain(2, "b")}));
         EXPECT_EQ(ppf.Description, "b");
     }
 }
@@ -159,12 +149,9 @@ TEST(PpfReader, LoadFromFileReplacesEverythingOnlyOnSuccess) {
 TEST(PpfReader, MissingFileRaisesTheOpenError) {
     TTempDir dir;
     TPpf ppf;
-    try {
-        ppf.LoadFromFile(dir / "missing.ppf");
-        ADD_FAILURE() << "a missing file was read";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"", 0), 0u) << error.what();
-    }
+    EXPECT_EQ(ErrorText([&] { ppf.LoadFromFile(dir / "missing.ppf"); }),
+              "Cannot open file \"" + (dir / "missing.ppf").string() +
+                  "\". No such file or directory");
 }
 
 // ------------------------------------------------------------------ PPF 3.0
@@ -173,6 +160,11 @@ struct TPpf3Flags {
     bool blockCheck;
     bool undo;
 };
+
+void PrintTo(const TPpf3Flags& flags, std::ostream* out) {
+    *out << (flags.blockCheck ? "block check" : "no block check")
+         << (flags.undo ? ", undo" : ", no undo");
+}
 
 class PpfReader3 : public ::testing::TestWithParam<TPpf3Flags> {
 protected:
@@ -186,27 +178,21 @@ protected:
 
 TEST_P(PpfReader3, RecordsFollowTheFlags) {
     const TPpf ppf = TPpf::Parse(File({{0x1122, "abc"}, {0xFFFFFFFF, "\x01"}, {0, "z"}}));
-    EXPECT_EQ(ppf.Items,
-              (TItems{PlainItem(0x1122, "abc"), PlainItem(0xFFFFFFFF, "\x01"), PlainItem(0, "z")}));
+    EXPECT_EQ(ppf.Items, (TItems{Plain(0x1122, "abc"), Plain(0xFFFFFFFF, "\x01"), Plain(0, "z")}));
     EXPECT_EQ(ppf.CheckBlock, GetParam().blockCheck ? CheckBlockBytes() : "");
     EXPECT_EQ(ppf.TargetSize, 0);
 }
 
 // A length of 0 is an empty record here, not a run: nothing more is read.
 TEST_P(PpfReader3, ZeroLengthRecordIsEmpty) {
-    EXPECT_EQ(TPpf::Parse(File({{4, ""}, {5, "q"}})).Items,
-              (TItems{PlainItem(4, ""), PlainItem(5, "q")}));
+    EXPECT_EQ(TPpf::Parse(File({{4, ""}, {5, "q"}})).Items, (TItems{Plain(4, ""), Plain(5, "q")}));
 }
 
 TEST_P(PpfReader3, OffsetBeyond32BitsIsRefusedByName) {
-    try {
-        TPpf::Parse(File({{1, "a"}, {0x100000000, "b"}}));
-        ADD_FAILURE() << "the offset was accepted";
-    } catch (const TPatchError& error) {
-        EXPECT_EQ(error.Code(), -1);
-        EXPECT_NE(std::string(error.what()).find("offset 4294967296"), std::string::npos)
-            << error.what();
-    }
+    const TPatchError error = ErrorOf([&] { TPpf::Parse(File({{1, "a"}, {0x100000000, "b"}})); });
+    EXPECT_EQ(error.Code(), -1);
+    EXPECT_NE(std::string(error.what()).find("offset 4294967296"), std::string::npos)
+        << error.what();
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, PpfReader3,
@@ -239,8 +225,7 @@ TEST(PpfReaderDiz, BlockAfterTheRecordsIsSkipped) {
         {"3.0, cut inside the text", ppf3 + DizBlock(text, 2).substr(0, 25)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TPpf::Parse(c.file).Items, (TItems{PlainItem(10, "abc"), PlainItem(20, "de")}))
-            << c.what;
+        EXPECT_EQ(TPpf::Parse(c.file).Items, (TItems{Plain(10, "abc"), Plain(20, "de")})) << c.what;
 }
 
 TEST(PpfReaderDiz, BlockRightAfterTheHeader) {
@@ -254,7 +239,7 @@ TEST(PpfReaderDiz, MarkersInTheHeaderAreNotABlock) {
     std::string block = "@BEGIN_FILE_ID.DIZ";
     block.resize(1024, '\0');
     file += block + Ppf1Record(4, "ok");
-    EXPECT_EQ(TPpf::Parse(file).Items, (TItems{PlainItem(4, "ok")}));
+    EXPECT_EQ(TPpf::Parse(file).Items, (TItems{Plain(4, "ok")}));
 }
 
 } // namespace

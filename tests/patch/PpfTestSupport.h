@@ -1,10 +1,11 @@
 #pragma once
-// Builders of PPF files and items for the PPF tests.
+// Builders of PPF files for the PPF tests.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "TestSupport.h"
 #include "unitPPF.h"
 
 namespace tarnix::test {
@@ -76,15 +77,7 @@ inline std::string DizBlock(std::string_view text, unsigned lengthSize) {
            LittleEndian(text.size(), lengthSize);
 }
 
-inline TPatchItem PlainItem(std::uint32_t offset, std::string_view data) {
-    return TPatchItem{offset, static_cast<std::uint32_t>(data.size()), std::string(data), false};
-}
-
-inline TPatchItem RunItem(std::uint32_t offset, std::uint32_t count, char byte) {
-    return TPatchItem{offset, count, std::string(1, byte), true};
-}
-
-// What the writer's "EOF" trailer reads as.
+// What the "EOF" trailer of our earlier writer reads as.
 inline TPatchItem TrailerItem() {
     return TPatchItem{0x464F45, 0, "", true};
 }

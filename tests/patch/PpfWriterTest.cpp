@@ -20,12 +20,20 @@ using TItems = std::vector<TPatchItem>;
 
 const std::string kGameHeader = "PPF10" + std::string(1, '\0') + DescriptionField("game.ppf");
 
-TEST(PpfWriter, ExampleRecordsAreExact) {
-    EXPECT_EQ(TPpf::Serialize({PlainItem(258, "\xAA\xBB")}, "game.ppf"),
-              kGameHeader + Hex("02 01 00 00 02 AA BB") + "EOF");
-    EXPECT_EQ(TPpf::Serialize({RunItem(0x10, 5, '\xFF')}, "game.ppf"),
-              kGameHeader + Hex("10 00 00 00 00 05 FF") + "EOF");
-    EXPECT_EQ(TPpf::Serialize({}, "game.ppf"), kGameHeader + "EOF");
+TBytes PpfBytes(TItems items, const fs::path& outputName) {
+    TPpf ppf;
+    ppf.Items = std::move(items);
+    return ppf.Serialize(outputName);
+}
+
+// The records end the file: readers read them to its end and need no
+// trailer, and a trailer is taken for a record by some of them.
+TEST(PpfWriter, ExampleRecordsAreExactAndEndTheFile) {
+    EXPECT_EQ(PpfBytes({Plain(258, "\xAA\xBB")}, "game.ppf"),
+              kGameHeader + Hex("02 01 00 00 02 AA BB"));
+    EXPECT_EQ(PpfBytes({RunItem(0x10, 5, '\xFF')}, "game.ppf"),
+              kGameHeader + Hex("10 00 00 00 00 05 FF"));
+    EXPECT_EQ(PpfBytes({}, "game.ppf"), kGameHeader);
 }
 
 TEST(PpfWriter, DescriptionIsTheOutputFileName) {
@@ -43,25 +51,27 @@ TEST(PpfWriter, DescriptionIsTheOutputFileName) {
         {"with blanks .ppf", "with blanks .ppf"},
     };
     for (const auto& c : cases) {
-        const TBytes bytes = TPpf::Serialize({PlainItem(1, "x")}, c.output);
+        const TBytes bytes = PpfBytes({Plain(1, "x")}, c.output);
         EXPECT_EQ(bytes.substr(6, 50), DescriptionField(c.description)) << c.output;
         EXPECT_EQ(TPpf::Parse(bytes).Description, c.description) << c.output;
     }
 }
 
-TEST(PpfWriter, ReadingBackGivesTheItemsAndTheTrailer) {
-    const TItems items{
-        PlainItem(0, std::string(1, '\0')), RunItem(3, 0, 'z'), RunItem(0x454F46, 255, '\x01'),
-        PlainItem(0xFFFFFF00, std::string(255, '\xEE')), RunItem(0xFFFFFFFF, 1, '\x7F')};
-    TItems expected = items;
-    expected.push_back(TrailerItem());
-    EXPECT_EQ(TPpf::Parse(TPpf::Serialize(items, "x.ppf")).Items, expected);
+TEST(PpfWriter, ReadingBackGivesExactlyTheItems) {
+    const TItems items{Plain(0, std::string(1, '\0')), RunItem(3, 0, 'z'),
+                       RunItem(0x454F46, 255, '\x01'), Plain(0xFFFFFF00, std::string(255, '\xEE')),
+                       RunItem(0xFFFFFFFF, 1, '\x7F')};
+    EXPECT_EQ(TPpf::Parse(PpfBytes(items, "x.ppf")).Items, items);
 }
 
 struct TSplitCase {
     std::uint32_t size;
     bool rle;
 };
+
+void PrintTo(const TSplitCase& split, std::ostream* out) {
+    *out << (split.rle ? "run of " : "plain item of ") << split.size;
+}
 
 class PpfWriterSplit : public ::testing::TestWithParam<TSplitCase> {
 protected:
@@ -73,7 +83,7 @@ protected:
         std::string data;
         for (std::uint32_t i = 0; i < GetParam().size; ++i)
             data += static_cast<char>(i * 13 % 256);
-        return PlainItem(kOffset, data);
+        return Plain(kOffset, data);
     }
 };
 
@@ -81,17 +91,14 @@ protected:
 // length byte matching the data that follows.
 TEST_P(PpfWriterSplit, LongItemBecomesConsecutiveRecords) {
     const TPatchItem item = Item();
-    const TItems read = TPpf::Parse(TPpf::Serialize({item}, "x.ppf")).Items;
-    ASSERT_FALSE(read.empty());
-    EXPECT_EQ(read.back(), TrailerItem());
-
+    const TItems read = TPpf::Parse(PpfBytes({item}, "x.ppf")).Items;
     const std::uint32_t records = (item.Size + 254) / 255;
-    ASSERT_EQ(read.size(), records + 1);
+    ASSERT_EQ(read.size(), records);
     for (std::uint32_t k = 0; k < records; ++k) {
         const std::uint32_t size = std::min<std::uint32_t>(255, item.Size - k * 255);
-        const TPatchItem expected =
-            item.Rle ? RunItem(kOffset + k * 255, size, '\xA5')
-                     : PlainItem(kOffset + k * 255, item.Data.substr(k * 255, size));
+        const TPatchItem expected = item.Rle
+                                        ? RunItem(kOffset + k * 255, size, '\xA5')
+                                        : Plain(kOffset + k * 255, item.Data.substr(k * 255, size));
         EXPECT_EQ(read[k], expected) << "record " << k;
     }
 }
@@ -132,23 +139,18 @@ TEST(PpfWriter, ItemsTheFormatCannotCarryAreRefused) {
         {"empty plain item", TPatchItem{5, 0, "", false}},
         {"run without its byte", TPatchItem{5, 4, "", true}},
         {"run of two bytes", TPatchItem{5, 4, "ab", true}},
-        {"plain item past 4 GiB", PlainItem(0xFFFFFF00, std::string(600, 'p'))},
+        {"plain item past 4 GiB", Plain(0xFFFFFF00, std::string(600, 'p'))},
         {"run past 4 GiB", RunItem(0xFFFFFFFF, 2, 'r')},
     };
     TTempDir dir;
     for (const auto& c : cases) {
         TPpf ppf;
-        ppf.Items = {PlainItem(1, "fine"), c.item};
+        ppf.Items = {Plain(1, "fine"), c.item};
         const fs::path output = dir / "refused.ppf";
-        try {
-            ppf.SaveToFile(output);
-            ADD_FAILURE() << c.what << " was written";
-        } catch (const TPatchError& error) {
-            EXPECT_NE(
-                std::string(error.what()).find("item at offset " + std::to_string(c.item.Offset)),
-                std::string::npos)
-                << c.what << ": " << error.what();
-        }
+        const std::string message = ErrorText([&] { ppf.SaveToFile(output); });
+        EXPECT_NE(message.find("item at offset " + std::to_string(c.item.Offset)),
+                  std::string::npos)
+            << c.what << ": " << message;
         EXPECT_FALSE(fs::exists(output)) << c.what;
     }
 }
@@ -156,11 +158,11 @@ TEST(PpfWriter, ItemsTheFormatCannotCarryAreRefused) {
 TEST(PpfWriter, SaveToFileDescribesTheFileItWrites) {
     TTempDir dir;
     TPpf ppf;
-    ppf.Items = {PlainItem(258, "\xAA\xBB")};
+    ppf.Items = {Plain(258, "\xAA\xBB")};
     const fs::path output = dir / "game.ppf";
     test::WriteFile(output, std::string(5000, 'o'));
     ppf.SaveToFile(output);
-    EXPECT_EQ(ReadFile(output), kGameHeader + Hex("02 01 00 00 02 AA BB") + "EOF");
+    EXPECT_EQ(ReadFile(output), kGameHeader + Hex("02 01 00 00 02 AA BB"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PatchError.h"
 #include "TempDir.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 namespace tarnix {
 namespace {
 
+using test::ErrorText;
 using test::Hex;
 using test::ReadFile;
 using test::TTempDir;
@@ -23,16 +25,6 @@ using test::WriteFile;
 constexpr auto LM = TRootKey::LocalMachine;
 constexpr auto CR = TRootKey::ClassesRoot;
 const std::string kTarnix = "SOFTWARE\\Tarnix";
-
-// The error text of `action`, or "(no error)".
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TPatchError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 class RegistryFileTest : public testing::Test {
 protected:
@@ -181,7 +173,7 @@ TEST_F(RegistryFileTest, ReadsFollowTheRegistryClassRules) {
         {"missing float", [&] { s.ReadFloat(LM, kTarnix, "x"); }, "Failed to get data for 'x'"},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(ErrorOf(c.read), c.error) << c.what;
+        EXPECT_EQ(ErrorText(c.read), c.error) << c.what;
 
     EXPECT_EQ(s.ReadString(LM, kTarnix, "Missing"), "");
     EXPECT_EQ(s.ReadString(CR, "nowhere", ""), "");
@@ -243,6 +235,19 @@ TEST_F(RegistryFileTest, DeletingValues) {
     TRegistryFile reader = Fresh();
     EXPECT_FALSE(reader.ValueExists(LM, kTarnix, "RLE"));
     EXPECT_EQ(reader.ReadInteger(LM, kTarnix, "Log"), 0);
+
+    // The values after a deleted one stay found, and a new one goes last.
+    store_.WriteInteger(LM, kTarnix, "Backup", 1);
+    store_.WriteString(LM, kTarnix, "Language", "English");
+    EXPECT_TRUE(store_.DeleteValue(LM, kTarnix, "LOG"));
+    store_.WriteInteger(LM, kTarnix, "backup", 1);
+    store_.WriteInteger(LM, kTarnix, "Log", 1);
+    EXPECT_EQ(ReadFile(File()), "Windows Registry Editor Version 5.00\n"
+                                "\n"
+                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\n"
+                                "\"Backup\"=dword:00000001\n"
+                                "\"Language\"=\"English\"\n"
+                                "\"Log\"=dword:00000001\n");
 }
 
 TEST_F(RegistryFileTest, TheFileReadsLikeARegistryExport) {
@@ -269,6 +274,17 @@ TEST_F(RegistryFileTest, TheFileReadsLikeARegistryExport) {
                                 "\n"
                                 "[HKEY_CLASSES_ROOT\\.ips]\n"
                                 "@=\"Tarnix.File\"\n");
+}
+
+// Line ends of an old editor: CR alone, as the engine's line reader takes them.
+TEST_F(RegistryFileTest, LinesEndingInCarriageReturnsAreUnderstood) {
+    std::filesystem::create_directories(File().parent_path());
+    WriteFile(File(), "Windows Registry Editor Version 5.00\r\r"
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\r"
+                      "\"Format\"=dword:00000002\r"
+                      "\"Blob\"=hex:00,01,\\\r  02\r");
+    EXPECT_EQ(store_.ReadInteger(LM, kTarnix, "Format"), 2);
+    EXPECT_EQ(store_.ReadBinary(LM, kTarnix, "Blob"), Hex("00 01 02"));
 }
 
 TEST_F(RegistryFileTest, AHandWrittenFileIsUnderstood) {
@@ -326,7 +342,8 @@ TEST_F(RegistryFileTest, AHandWrittenFileIsUnderstood) {
 TEST_F(RegistryFileTest, AStoreSeesChangesMadeOnDisk) {
     store_.WriteInteger(LM, kTarnix, "Format", 1);
     EXPECT_EQ(store_.ReadInteger(LM, kTarnix, "Format"), 1);
-    WriteFile(File(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\n\"Format\"=dword:00000004\n");
+    WriteFile(File(), "Windows Registry Editor Version 5.00\n"
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnix]\n\"Format\"=dword:00000004\n");
     EXPECT_EQ(store_.ReadInteger(LM, kTarnix, "Format"), 4);
     std::filesystem::remove(File());
     EXPECT_FALSE(store_.KeyExists(LM, kTarnix)) << "a missing file is an empty store";
@@ -349,12 +366,12 @@ TEST_F(RegistryFileTest, WriteFailuresNameTheFile) {
     WriteFile(dir_ / "blocker", "a file where a folder should be");
     TRegistryFile blocked(dir_ / "blocker" / "tarnix" / "registry.reg");
     EXPECT_FALSE(blocked.KeyExists(LM, kTarnix));
-    EXPECT_EQ(ErrorOf([&] { blocked.WriteInteger(LM, kTarnix, "Format", 1); }),
+    EXPECT_EQ(ErrorText([&] { blocked.WriteInteger(LM, kTarnix, "Format", 1); }),
               "Cannot create file \"" + (dir_ / "blocker").string() + "\". Not a directory");
 
-    EXPECT_EQ(ErrorOf([&] { store_.CreateKey(CR, "bad\nname"); }),
+    EXPECT_EQ(ErrorText([&] { store_.CreateKey(CR, "bad\nname"); }),
               "Failed to create key bad\nname");
-    EXPECT_EQ(ErrorOf([&] { store_.WriteString(CR, "a\\b\r", "", "x"); }),
+    EXPECT_EQ(ErrorText([&] { store_.WriteString(CR, "a\\b\r", "", "x"); }),
               "Failed to create key a\\b\r");
     EXPECT_FALSE(std::filesystem::exists(File()));
 }

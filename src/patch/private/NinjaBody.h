@@ -3,9 +3,21 @@
 // built from a TNinja. The header, the compression and the checks on what may
 // be written live in unitNinja.cpp.
 
+#include <optional>
+
 #include "unitNinja.h"
 
 namespace tarnix {
+
+// What a NINJA file says, read from its bytes.
+struct TNinjaContent {
+    std::string Version;
+    std::string Encoding;
+    // Lower-case, cut to their capacities. Absent when the file names none:
+    // a text body without a digest line, or an unknown encoding.
+    std::optional<TFileDigests> Digests;
+    std::vector<TPatchItem> Items;
+};
 
 // Appends an item read from a patch, refusing one that reaches past 4 GiB and
 // one item too many.

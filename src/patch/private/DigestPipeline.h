@@ -1,9 +1,8 @@
 #pragma once
 // Feeds stretches of a file, and literal bytes, through CRC-32, MD5 and SHA-1
-// while reading the file only once, in pieces of bounded size. When MD5 is
-// wanted together with another digest, a second thread reads the file and
-// runs the other digests while the calling thread runs MD5 over the same
-// pieces, so reading and hashing overlap and both cores are busy.
+// while reading the file only once, in pieces of bounded size, on the calling
+// thread: on a shared two-core machine a second thread hashing beside it
+// costs more than it saves.
 
 #include <array>
 #include <cstdint>
@@ -15,9 +14,8 @@
 
 namespace tarnix {
 
-// Bytes read from the file at a time, and pieces held in memory at once.
+// Bytes read from the file at a time.
 inline constexpr std::size_t kDigestPiece = std::size_t{1} << 20;
-inline constexpr std::size_t kDigestSlots = 4;
 
 // One stretch of the bytes to digest: `Length` bytes of the file from
 // `Start`, or, when `Literal` is not empty, those bytes instead.
