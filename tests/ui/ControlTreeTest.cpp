@@ -105,6 +105,8 @@ TEST_F(ControlTreeTest, CreationDefaults) {
     EXPECT_EQ(form->windowTitle(), "Tarnix");
     EXPECT_EQ(form->ApplyLabel1->buddy(), static_cast<QWidget*>(form->ApplyFileEdit));
     EXPECT_EQ(form->CreateLabel4->buddy(), static_cast<QWidget*>(form->CreateFormatComboBox));
+    // "&Options:" moves to the first option, so its "&" marks a letter.
+    EXPECT_EQ(form->ApplyLabel3->buddy(), static_cast<QWidget*>(form->ApplyBackupCheckBox));
     for (int tab = 0; tab < 3; ++tab)
         EXPECT_FALSE(form->PageControl->tabIcon(tab).isNull()) << tab;
 }
