@@ -62,9 +62,9 @@ TEST(Progress, ApplyCountsTheWindowsWritten) {
     EXPECT_EQ(test::ReadFile(target)[100000], 'z');
 }
 
-TEST(Progress, DigestsCountTheBytesOnEitherPath) {
+TEST(Progress, DigestsCountTheBytesPieceByPiece) {
     test::TTempDir dir;
-    // One piece goes through one thread, several through two.
+    // One piece, and several.
     for (const std::size_t size : {std::size_t{1000}, std::size_t{5} << 20}) {
         const auto file = dir.Write("f", Noise(size, 7));
         TSteps steps;
