@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <algorithm>
 #include <exception>
@@ -45,6 +46,15 @@ QStringList SortedLanguages(const std::vector<std::string>& sections) {
     return languages;
 }
 
+// A longer translation widens the control so that its caption is not cut;
+// a shorter one keeps the place of the built-in caption.
+void FitCaption(QWidget* control) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (label != nullptr && label->wordWrap())
+        return; // wraps within its place
+    control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
+}
+
 void SetCaption(TMainForm& form, const TControlRow& row, const QString& caption) {
     QWidget* control = form.findChild<QWidget*>(row.Name);
     if (control == nullptr)
@@ -53,9 +63,11 @@ void SetCaption(TMainForm& form, const TControlRow& row, const QString& caption)
     case TControlKind::Label:
     case TControlKind::LinkLabel:
         static_cast<QLabel*>(control)->setText(caption);
+        FitCaption(control);
         break;
     case TControlKind::CheckBox:
         static_cast<QCheckBox*>(control)->setText(caption);
+        FitCaption(control);
         break;
     case TControlKind::SpeedButton:
     case TControlKind::BrowseButton:
@@ -85,6 +97,7 @@ void TFormSettings::FillLanguageList() {
     if (stored.isEmpty() && list->count() > 1) {
         form_->BorderPanel->hide();
         list->setEditText(list->itemText(0));
+        list->lineEdit()->setCursorPosition(0); // the name's start in view
     } else {
         TranslateControls(stored);
     }

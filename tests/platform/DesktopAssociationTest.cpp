@@ -87,6 +87,10 @@ TEST_F(TAssociate, WritesEntryPackageAndDefaults) {
     const std::string list = ReadAll(folders.ConfigHome / "mimeapps.list");
     for (const std::string& type : PatchMimeTypes())
         EXPECT_NE(list.find(type + "=tarnix.desktop"), std::string::npos) << list;
+    if (!FindProgramInPath("desktop-file-validate").empty()) {
+        const auto entry = folders.DataHome / "applications" / kDesktopFileId;
+        EXPECT_EQ(RunProgramAndWait("desktop-file-validate", {entry.string()}), 0);
+    }
     if (!FindProgramInPath("update-mime-database").empty()) {
         EXPECT_TRUE(std::filesystem::exists(folders.DataHome / "mime" / "globs2"));
     }

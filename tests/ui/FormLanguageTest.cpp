@@ -7,11 +7,13 @@
 namespace tarnix::test {
 namespace {
 
-constexpr const char* kPack = "[_info]\nver=1\n"
-                              "[Polski]\nCreateButton=Utw\xC3\xB3rz\n"
-                              "[Deutsch]\nApplyTab=Patch anwenden\nApplyButton=Anwenden\n"
-                              "CreateButton=#MISSING#\nCreatePanel=X\nCreateOriginalEdit=X\n"
-                              "About5Label=Netz\nApplyLabel3=\nLanguageFrame=Sprache\n";
+constexpr const char* kPack =
+    "[_info]\nver=1\n"
+    "[Polski]\nCreateButton=Utw\xC3\xB3rz\n"
+    "[Deutsch]\nApplyTab=Patch anwenden\nApplyButton=Anwenden\n"
+    "CreateButton=#MISSING#\nCreatePanel=X\nCreateOriginalEdit=X\n"
+    "About5Label=Netz\nApplyLabel3=\nLanguageFrame=Sprache\n"
+    "ApplyLabel1=&Zu patchende Datei mit langem Namen:\nApplyBackupCheckBox=&Sicherung anlegen\n";
 
 class TLanguage : public TSettingsFixture {
 protected:
@@ -94,6 +96,16 @@ TEST_F(TLanguage, UnknownOrEmptyLanguageChangesNothing) {
     EXPECT_EQ(Caption("ApplyButton"), "Apply");
     part->TranslateControls("");
     EXPECT_EQ(form->PageControl->tabText(0), "Apply Patch");
+}
+
+TEST_F(TLanguage, LongerCaptionsAreNotCut) {
+    WriteLanguageFile(kPack);
+    StoreLanguage("Deutsch");
+    Start();
+    for (const char* name : {"ApplyLabel1", "ApplyBackupCheckBox"}) {
+        const QWidget* control = form->findChild<QWidget*>(name);
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+    }
 }
 
 } // namespace
