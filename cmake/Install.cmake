@@ -42,7 +42,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tarnix Patcher developers <dev@tarnix-patcher.net>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file patcher for IPS, PPF and NINJA patches")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "file patcher for IPS, PPF and NINJA patches\n Tarnix Patcher applies a patch file to a file in place and creates\n patch files from an unpatched and a patched copy of a file, on the\n command line or in its window.")
+    "Tarnix Patcher applies a patch file to a file in place and creates\npatch files from an unpatched and a patched copy of a file, on the\ncommand line or in its window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
