@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kFewStretches = 10;
 constexpr std::uint64_t kDigestWhole = kDigestWholeLimit;
 
-enum TGroup { kApply = 1, kCreateMany, kCreateFew, kCreateNinja, kPeer, kDigests };
+enum TGroup { kApply = 1, kCreateMany, kCreateFew, kCreateNinja, kPeer, kConsole, kDigests };
 
 // Rows of the engine's format table, by the create operation's format index.
 constexpr int kIps = 0, kPpf = 1, kNinjaFirst = 2, kNinjaLast = kFormatCount - 1, kNinjaPeer = 3;
@@ -34,6 +34,9 @@ const std::string kDecode = "xdelta3 -d";
 const std::string kTools = "md5sum, then sha1sum";
 const std::string kDigestCall = "GetFileDigests";
 const std::string kPeerGroup = "Peer: xdelta3";
+const std::string kConsoleGroup = "Console start (vs the console-only build)";
+const std::string kConsoleCreate = "console-only -c IPS";
+const std::string kConsoleApply = "console-only -a IPS";
 
 std::string CreateName(int format) {
     return std::string("tarnix -c ") + kFormats[format].Text;
@@ -54,11 +57,16 @@ void Progress(const std::string& text) {
 
 } // namespace
 
-TSuite::TSuite(std::string tarnix, std::string helper, fs::path folder)
-    : Tarnix(std::move(tarnix)), Helper(std::move(helper)), Folder(std::move(folder)) {
+TSuite::TSuite(std::string tarnix, std::string helper, std::string console, fs::path folder)
+    : Tarnix(std::move(tarnix)), Helper(std::move(helper)), Console(std::move(console)),
+      Folder(std::move(folder)) {
     fs::create_directories(Folder / "config" / "tarnix");
     // The children read their settings from here, never the user's own.
     ::setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
+    // Every run reports on the console, as when typed in a terminal, even
+    // when the suite runs without one on a desktop.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
 }
 
 void TSuite::StoreFormat(int format) const {
@@ -75,17 +83,18 @@ void TSuite::RestoreTarget() const {
         fs::remove(Folder / name);
 }
 
-TCase TSuite::CreateCase(int format, const std::string& patched, const std::string& prefix) const {
-    const std::vector<std::string> argv = {Tarnix, "-c", File("a.bin"), patched,
+TCase TSuite::CreateCase(int format, const std::string& patched, const std::string& prefix,
+                         const std::string& program, const std::string& what) const {
+    const std::vector<std::string> argv = {program, "-c", File("a.bin"), patched,
                                            File(prefix + std::to_string(format))};
-    return {CreateName(format), [this, format] { StoreFormat(format); },
-            [argv] { return RunProcess({argv}); }, nullptr};
+    return {what, [this, format] { StoreFormat(format); }, [argv] { return RunProcess({argv}); },
+            nullptr};
 }
 
-TCase TSuite::ApplyCase(int format) const {
-    const std::vector<std::string> argv = {Tarnix, "-a", File("target.bin"),
+TCase TSuite::ApplyCase(int format, const std::string& program, const std::string& what) const {
+    const std::vector<std::string> argv = {program, "-a", File("target.bin"),
                                            File(PatchName("patch-", format))};
-    return {ApplyName(format), [this] { RestoreTarget(); }, [argv] { return RunProcess({argv}); },
+    return {what, [this] { RestoreTarget(); }, [argv] { return RunProcess({argv}); },
             [this] { return SameContent(File("target.bin"), File("b.bin")); }};
 }
 
@@ -113,7 +122,9 @@ void TSuite::MeasureCreate(const TScale& scale, bool manyStretches) {
     cases.push_back(HelperCase(kCompare, {"compare", File("a.bin"), patched}, &items));
     for (int format = IpsFits ? kIps : kPpf; format <= (manyStretches ? kNinjaLast : kPpf);
          ++format)
-        cases.push_back(CreateCase(format, patched, prefix));
+        cases.push_back(CreateCase(format, patched, prefix, Tarnix, CreateName(format)));
+    if (manyStretches && IpsFits)
+        cases.push_back(CreateCase(kIps, patched, "ref-", Console, kConsoleCreate));
     if (manyStretches) {
         const std::vector<std::string> xdelta = {
             "xdelta3", "-e", "-f", "-s", File("a.bin"), patched, File("patch.vcdiff")};
@@ -157,6 +168,10 @@ void TSuite::MeasureCreate(const TScale& scale, bool manyStretches) {
                notes + patchSize(PatchName(prefix, format)));
     }
     AddRow(kPeer, kPeerGroup, rounds, kEncode, "", patchSize("patch.vcdiff"));
+    if (IpsFits) {
+        AddRow(kConsole, kConsoleGroup, rounds, kConsoleCreate, "", "");
+        AddRow(kConsole, kConsoleGroup, rounds, CreateName(kIps), kConsoleCreate, "", 1.1);
+    }
     for (int format : {kPpf, kNinjaPeer})
         AddRow(kPeer, kPeerGroup, rounds, CreateName(format), kEncode,
                patchSize(PatchName(prefix, format)));
@@ -168,7 +183,8 @@ void TSuite::MeasureApply(const TScale& scale) {
     const std::vector<std::string> cp = {"cp", File("target.bin"), File("copy.bin")};
     cases.push_back({kCp, [this] { RestoreTarget(); }, [cp] { return RunProcess({cp}); }, nullptr});
     if (IpsFits) {
-        cases.push_back(ApplyCase(kIps));
+        cases.push_back(ApplyCase(kIps, Tarnix, ApplyName(kIps)));
+        cases.push_back(ApplyCase(kIps, Console, kConsoleApply));
         TCase applyTo = HelperCase(
             kApplyTo,
             {"apply", File("target.bin"), File(PatchName("patch-", kIps)), File("target.log")},
@@ -178,7 +194,7 @@ void TSuite::MeasureApply(const TScale& scale) {
         cases.push_back(applyTo);
     }
     for (int format = kPpf; format <= kNinjaLast; ++format)
-        cases.push_back(ApplyCase(format));
+        cases.push_back(ApplyCase(format, Tarnix, ApplyName(format)));
     const std::vector<std::string> xdelta = {
         "xdelta3", "-d", "-f", "-s", File("a.bin"), File("patch.vcdiff"), File("result.bin")};
     cases.push_back({kDecode, [this] { RestoreTarget(); },
@@ -194,6 +210,8 @@ void TSuite::MeasureApply(const TScale& scale) {
     if (IpsFits) {
         AddRow(kApply, group, rounds, ApplyName(kIps), kCp, Items + ", " + patchSize(kIps), 4);
         AddRow(kApply, group, rounds, kApplyTo, kCp, "in place, with its log", 2);
+        AddRow(kConsole, kConsoleGroup, rounds, kConsoleApply, "", "");
+        AddRow(kConsole, kConsoleGroup, rounds, ApplyName(kIps), kConsoleApply, "", 1.1);
     } else {
         AddUnavailable(kApply, group, ApplyName(kIps), kCp, "IPS reaches 16 MiB - 1", 4);
         AddUnavailable(kApply, group, kApplyTo, kCp, "IPS reaches 16 MiB - 1", 2);

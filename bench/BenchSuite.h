@@ -22,9 +22,11 @@ struct TScale {
 
 class TSuite {
 public:
-    // `tarnix` is the program, `helper` the suite's tarnix_bench_op; the
+    // `tarnix` is the program, `helper` the suite's tarnix_bench_op,
+    // `console` the console-only build of the program (tarnix_console); the
     // files go into `folder`, which is emptied at the end of each size.
-    TSuite(std::string tarnix, std::string helper, std::filesystem::path folder);
+    TSuite(std::string tarnix, std::string helper, std::string console,
+           std::filesystem::path folder);
 
     void MeasureScale(const TScale& scale);
     void MeasureDigests(std::uint64_t size, int runs);
@@ -36,8 +38,9 @@ private:
     void StoreFormat(int format) const;
     void RestoreTarget() const;
 
-    TCase CreateCase(int format, const std::string& patched, const std::string& prefix) const;
-    TCase ApplyCase(int format) const;
+    TCase CreateCase(int format, const std::string& patched, const std::string& prefix,
+                     const std::string& program, const std::string& what) const;
+    TCase ApplyCase(int format, const std::string& program, const std::string& what) const;
     TCase HelperCase(const std::string& what, std::vector<std::string> arguments,
                      std::string* details) const;
 
@@ -55,6 +58,7 @@ private:
 
     std::string Tarnix;
     std::string Helper;
+    std::string Console;
     std::filesystem::path Folder;
     std::uint64_t Size = 0;
     bool IpsFits = false;

@@ -2,7 +2,7 @@
 // 16 MiB - 1 and 256 MiB, and prints one Markdown table. bench/run.sh builds
 // and runs it; see the README for what each group measures.
 //
-//   tarnix_bench <tarnix> <tarnix_bench_op> [--quick] [--dir <folder>]
+//   tarnix_bench <tarnix> <tarnix_bench_op> <tarnix_console> [--quick] [--dir <folder>]
 //
 // --quick measures 1 MiB only (and the digests at 30 MiB), three runs each:
 // a check that the suite works, not figures to keep.
@@ -32,6 +32,7 @@ constexpr double kStretchesPer16MiB = 20000;
 struct TOptions {
     std::string Tarnix;
     std::string Helper;
+    std::string Console;
     fs::path Folder;
     bool Quick = false;
 };
@@ -87,12 +88,13 @@ void PrintHeader(const std::string& loadAtStart, long floorKiB, bool quick) {
 }
 
 bool ParseOptions(int argc, char** argv, TOptions& options) {
-    if (argc < 3)
+    if (argc < 4)
         return false;
     options.Tarnix = fs::absolute(argv[1]).string();
     options.Helper = fs::absolute(argv[2]).string();
+    options.Console = fs::absolute(argv[3]).string();
     options.Folder = fs::temp_directory_path() / ("tarnix-bench-" + std::to_string(::getpid()));
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 4; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--quick")
             options.Quick = true;
@@ -113,7 +115,7 @@ void Run(const TOptions& options) {
         throw std::runtime_error("less than " + BytesText(needed) + " free in " +
                                  options.Folder.string());
     const std::string loadAtStart = LoadAverage();
-    TSuite suite(options.Tarnix, options.Helper, options.Folder);
+    TSuite suite(options.Tarnix, options.Helper, options.Console, options.Folder);
     if (options.Quick) {
         suite.MeasureScale(Scale(kMiB, 3));
         suite.MeasureDigests(30 * kMiB, 3);
@@ -136,7 +138,8 @@ void Run(const TOptions& options) {
 int main(int argc, char** argv) {
     TOptions options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: tarnix_bench <tarnix> <tarnix_bench_op> [--quick] [--dir <folder>]\n";
+        std::cerr << "usage: tarnix_bench <tarnix> <tarnix_bench_op> <tarnix_console> [--quick] "
+                     "[--dir <folder>]\n";
         return 2;
     }
     int status = 0;

@@ -12,7 +12,9 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
-sh "$repo/tools/install-packages.sh" g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev
+# The window needs Qt 6 Widgets, and a font for its tests on the offscreen platform.
+sh "$repo/tools/install-packages.sh" g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev \
+    qt6-base-dev fonts-dejavu-core
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

@@ -21,7 +21,7 @@ void ApplyPatch(const TApplyInputs& inputs, TReporter& reporter) {
     const std::optional<TPatchKind> kind = FormatOfPatchName(inputs.Patch);
     if (!kind)
         RaisePatchMessage(11);
-    LoadAndApply(*kind, inputs.Patch, inputs.Target, log);
+    LoadAndApply(*kind, inputs.Patch, inputs.Target, log, inputs.Progress);
     InformationBox(reporter, PatchMessage(16), "Success");
 }
 

@@ -45,12 +45,13 @@ TCommand ParseCommandLine(const std::vector<std::string>& arguments) {
             Argument(arguments, 3)};
 }
 
-TApplyInputs ApplyInputsOf(const TCommand& command) {
-    return {command.Argument1, command.Argument2, true, true};
+TApplyInputs ApplyInputsOf(const TCommand& command, const TProgress& progress) {
+    return {command.Argument1, command.Argument2, true, true, progress};
 }
 
-TCreateInputs CreateInputsOf(const TCommand& command, int formatIndex) {
+TCreateInputs CreateInputsOf(const TCommand& command, int formatIndex, const TProgress& progress) {
     TCreateInputs inputs;
+    inputs.Progress = progress;
     inputs.FormatIndex = formatIndex;
     inputs.Unpatched = command.Argument1;
     inputs.Patched = command.Argument2;
@@ -69,13 +70,15 @@ int RunOperation(TReporter& reporter, const std::function<void()>& operation) {
     }
 }
 
-int RunConsoleCommand(const TCommand& command, TReporter& reporter, TSettingsStore& settings) {
+int RunConsoleCommand(const TCommand& command, TReporter& reporter, TSettingsStore& settings,
+                      const TProgress& progress) {
     switch (command.Kind) {
     case TCommandKind::Apply:
-        return RunOperation(reporter, [&] { ApplyPatch(ApplyInputsOf(command), reporter); });
+        return RunOperation(reporter,
+                            [&] { ApplyPatch(ApplyInputsOf(command, progress), reporter); });
     case TCommandKind::Create:
         return RunOperation(reporter, [&] {
-            CreatePatch(CreateInputsOf(command, StoredFormatIndex(settings)), reporter);
+            CreatePatch(CreateInputsOf(command, StoredFormatIndex(settings), progress), reporter);
         });
     case TCommandKind::OpenPatch:
         reporter.Error(kWindowNeedsDisplayText);

@@ -41,8 +41,10 @@ TCommand ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The inputs of an apply or create command. The create format is set before
 // the output name, which takes its extension.
-TApplyInputs ApplyInputsOf(const TCommand& command);
-TCreateInputs CreateInputsOf(const TCommand& command, int formatIndex);
+// `progress` goes into the inputs.
+TApplyInputs ApplyInputsOf(const TCommand& command, const TProgress& progress = {});
+TCreateInputs CreateInputsOf(const TCommand& command, int formatIndex,
+                             const TProgress& progress = {});
 
 // Runs `operation`, which reports its own success; an error it raises goes to
 // the reporter. Returns the exit status: 0 on success, 1 on failure. This is
@@ -59,8 +61,10 @@ inline constexpr int kUsageErrorStatus = 2;
 // Runs `command` where no window can be shown and returns the exit status.
 // "-c" takes its format from `settings`. Without an argument the usage goes
 // to the output (0); an unknown first argument is a mistake: the usage goes
-// to the error stream (2). "-l" needs the window (1).
-int RunConsoleCommand(const TCommand& command, TReporter& reporter, TSettingsStore& settings);
+// to the error stream (2). "-l" needs the window (1). The operations report
+// how far they are to `progress`.
+int RunConsoleCommand(const TCommand& command, TReporter& reporter, TSettingsStore& settings,
+                      const TProgress& progress = {});
 
 // ParseCommandLine, then RunConsoleCommand.
 int RunCommandLine(const std::vector<std::string>& arguments, TReporter& reporter,

@@ -26,7 +26,8 @@ void CreatePatch(const TCreateInputs& inputs, TReporter& reporter) {
     const TPatchFormatInfo* format = FormatAt(inputs.FormatIndex);
     if (format == nullptr)
         throw TPatchError("Unknown patch format " + std::to_string(inputs.FormatIndex));
-    CompareAndSave(*format, inputs.Unpatched, inputs.Patched, inputs.Output, inputs.Rle);
+    CompareAndSave(*format, inputs.Unpatched, inputs.Patched, inputs.Output, inputs.Rle,
+                   inputs.Progress);
     InformationBox(reporter, PatchMessage(17), "Success");
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Progress.h"
 #include "Reporter.h"
 #include "unitFormats.h"
 
@@ -15,6 +16,7 @@ struct TApplyInputs {
     std::string Patch;
     bool Backup = true;
     bool Log = true;
+    TProgress Progress = {}; // how far the patch is applied (and a NINJA target checked)
 };
 
 // The apply operation picks the class by the patch name's extension
@@ -29,8 +31,9 @@ struct TCreateInputs {
     std::string Unpatched;
     std::string Patched;
     std::string Output;
-    int FormatIndex = 0; // an index of kCreateFormats
-    bool Rle = true;     // run items, for the formats that have them
+    int FormatIndex = 0;     // an index of kCreateFormats
+    bool Rle = true;         // run items, for the formats that have them
+    TProgress Progress = {}; // how far the digests and the comparison are
 };
 
 // The create tab's format list is the engine's format table, in its order.

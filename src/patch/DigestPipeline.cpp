@@ -124,12 +124,19 @@ private:
 } // namespace
 
 TDigestValues DigestSegments(TFileStream& file, const std::vector<TDigestSegment>& segments,
-                             unsigned kinds) {
+                             unsigned kinds, const TProgress& progress) {
+    std::uint64_t total = 0;
+    for (const TDigestSegment& segment : segments)
+        total += segment.Literal.empty() ? segment.Length : segment.Literal.size();
     TPieceSource source(file, segments);
     TDigestLane lane(kinds);
     const auto buffer = std::make_unique<char[]>(kDigestPiece);
-    while (const std::size_t n = source.Next(buffer.get()))
+    std::uint64_t done = 0;
+    while (const std::size_t n = source.Next(buffer.get())) {
         lane.Update(buffer.get(), n);
+        done += n;
+        ReportProgress(progress, done, total);
+    }
     TDigestValues values;
     lane.Finish(values);
     return values;

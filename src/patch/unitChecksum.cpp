@@ -31,16 +31,17 @@ std::vector<TDigestSegment> DigestSource(std::uint64_t size, bool sample) {
 
 // The stream is opened before the size is taken so that a file that can't be
 // read fails with the reason why rather than passing as empty.
-TDigestValues DigestFile(const fs::path& name, unsigned kinds, bool sample) {
+TDigestValues DigestFile(const fs::path& name, unsigned kinds, bool sample,
+                         const TProgress& progress = {}) {
     TFileStream file(name, TFileStream::TMode::Read);
     const std::uint64_t size = FileSizeOf(name);
-    return DigestSegments(file, DigestSource(size, sample), kinds);
+    return DigestSegments(file, DigestSource(size, sample), kinds, progress);
 }
 
 } // namespace
 
-TFileDigests GetFileDigests(const fs::path& name) {
-    const TDigestValues values = DigestFile(name, kDigestAll, true);
+TFileDigests GetFileDigests(const fs::path& name, const TProgress& progress) {
+    const TDigestValues values = DigestFile(name, kDigestAll, true, progress);
     return {AsciiLowerCase(Crc32Hex(values.Crc32)), AsciiLowerCase(DigestHex(values.Md5)),
             AsciiLowerCase(DigestHex(values.Sha1))};
 }

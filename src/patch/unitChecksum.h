@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "Progress.h"
+
 namespace tarnix {
 
 // Files up to this size are digested whole.
@@ -26,8 +28,9 @@ struct TFileDigests {
 
 // The three digests of `name` under the sample rule, reading the file once.
 // A file that can't be opened raises the file layer's open error; a file of
-// 4 GiB or more is refused with an error naming it.
-TFileDigests GetFileDigests(const std::filesystem::path& name);
+// 4 GiB or more is refused with an error naming it. `progress` counts bytes
+// digested.
+TFileDigests GetFileDigests(const std::filesystem::path& name, const TProgress& progress = {});
 
 // Single digests of the whole file, in the letter case each has always had:
 // CRC-32 as 8 upper-case digits, MD5 as 32 lower-case, SHA-1 as 40 upper-case.

@@ -12,25 +12,28 @@ namespace fs = std::filesystem;
 constexpr TPatchKind kApplyOrder[] = {TPatchKind::Ninja, TPatchKind::Ppf, TPatchKind::Ips};
 
 template <class TFormat>
-void LoadAndApplyAs(const fs::path& patchName, const fs::path& target, const fs::path& logName) {
+void LoadAndApplyAs(const fs::path& patchName, const fs::path& target, const fs::path& logName,
+                    const TProgress& progress) {
     TFormat patch;
     patch.LoadFromFile(patchName);
-    patch.ApplyTo(target, logName);
+    patch.ApplyTo(target, logName, progress);
 }
 
 template <class TFormat>
-void CompareAs(TFormat& patch, const fs::path& unpatched, const fs::path& patched, bool rle) {
-    patch.Compare(unpatched, patched, rle);
+void CompareAs(TFormat& patch, const fs::path& unpatched, const fs::path& patched, bool rle,
+               const TProgress& progress) {
+    patch.Compare(unpatched, patched, rle, progress);
     if (patch.Count() == 0)
         RaisePatchMessage(14);
 }
 
 // NINJA patches carry the unpatched file's digests and never hold runs.
 void CompareAndSaveNinja(TNinjaEncoding encoding, const fs::path& unpatched,
-                         const fs::path& patched, const fs::path& output) {
+                         const fs::path& patched, const fs::path& output,
+                         const TProgress& progress) {
     TNinja patch;
-    patch.SetDigests(GetFileDigests(unpatched));
-    CompareAs(patch, unpatched, patched, false);
+    patch.SetDigests(GetFileDigests(unpatched, progress));
+    CompareAs(patch, unpatched, patched, false, progress);
     patch.SaveToFile(output, encoding);
 }
 
@@ -56,35 +59,36 @@ std::optional<TPatchKind> FormatOfPatchName(const fs::path& patchName) {
 }
 
 void LoadAndApply(TPatchKind kind, const fs::path& patchName, const fs::path& target,
-                  const fs::path& logName) {
+                  const fs::path& logName, const TProgress& progress) {
     switch (kind) {
     case TPatchKind::Ips:
-        return LoadAndApplyAs<TIps>(patchName, target, logName);
+        return LoadAndApplyAs<TIps>(patchName, target, logName, progress);
     case TPatchKind::Ppf:
-        return LoadAndApplyAs<TPpf>(patchName, target, logName);
+        return LoadAndApplyAs<TPpf>(patchName, target, logName, progress);
     case TPatchKind::Ninja:
-        return LoadAndApplyAs<TNinja>(patchName, target, logName);
+        return LoadAndApplyAs<TNinja>(patchName, target, logName, progress);
     }
 }
 
 void CompareAndSave(const TPatchFormatInfo& format, const fs::path& unpatched,
-                    const fs::path& patched, const fs::path& output, bool rle) {
+                    const fs::path& patched, const fs::path& output, bool rle,
+                    const TProgress& progress) {
     if (format.SizeLimit < kMaxFileSize && FileSizeOf(unpatched) > format.SizeLimit)
         RaisePatchMessage(12, unpatched.string());
     const bool runs = rle && format.HasRuns;
     switch (format.Kind) {
     case TPatchKind::Ips: {
         TIps patch;
-        CompareAs(patch, unpatched, patched, runs);
+        CompareAs(patch, unpatched, patched, runs, progress);
         return patch.SaveToFile(output);
     }
     case TPatchKind::Ppf: {
         TPpf patch;
-        CompareAs(patch, unpatched, patched, runs);
+        CompareAs(patch, unpatched, patched, runs, progress);
         return patch.SaveToFile(output);
     }
     case TPatchKind::Ninja:
-        return CompareAndSaveNinja(format.Encoding, unpatched, patched, output);
+        return CompareAndSaveNinja(format.Encoding, unpatched, patched, output, progress);
     }
 }
 

@@ -51,17 +51,20 @@ const char* ExtensionOfKind(TPatchKind kind);
 std::optional<TPatchKind> FormatOfPatchName(const std::filesystem::path& patchName);
 
 // Reads `patchName` as `kind` and applies it to `target`, writing the log to
-// `logName` unless it is empty.
+// `logName` unless it is empty. `progress` follows the NINJA check's digests,
+// then the writing.
 void LoadAndApply(TPatchKind kind, const std::filesystem::path& patchName,
-                  const std::filesystem::path& target, const std::filesystem::path& logName);
+                  const std::filesystem::path& target, const std::filesystem::path& logName,
+                  const TProgress& progress = {});
 
 // Makes the patch from `unpatched` to `patched` and writes it to `output` as
 // `format`. Before anything is compared, an unpatched file above the format's
 // size limit raises message 12 naming it as given; files of different sizes
 // raise 13, identical ones 14, and nothing is written then. `rle` allows run
-// items where the format has them.
+// items where the format has them. `progress` follows the NINJA digests, then
+// the comparison.
 void CompareAndSave(const TPatchFormatInfo& format, const std::filesystem::path& unpatched,
                     const std::filesystem::path& patched, const std::filesystem::path& output,
-                    bool rle);
+                    bool rle, const TProgress& progress = {});
 
 } // namespace tarnix

@@ -89,8 +89,9 @@ std::vector<std::string> TPatch::LogLines() const {
     return lines;
 }
 
-void TPatch::ApplyTo(const fs::path& target, const fs::path& logName) const {
-    WriteItems(target, Items);
+void TPatch::ApplyTo(const fs::path& target, const fs::path& logName,
+                     const TProgress& progress) const {
+    WriteItems(target, Items, progress);
     if (!logName.empty())
         WriteWholeFile(logName, JoinLines(LogLines()));
 }

@@ -4,6 +4,7 @@
 // backup and log names, and the byte and text helpers that the readers and
 // writers are built from.
 
+#include "Progress.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -51,15 +52,17 @@ public:
     // Writes the items into `target` in order (later items win where they
     // overlap). When `logName` is not empty, writes the log there. The items
     // are checked before the target is opened: an item reaching past 4 GiB is
-    // refused and the target stays untouched.
-    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName) const;
+    // refused and the target stays untouched. `progress` counts windows written.
+    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
+                 const TProgress& progress = {}) const;
 
     // Makes the items that turn `unpatched` into `patched` (files of equal
     // size), block by block; `rle` allows run items of 3 bytes or more. No
     // item starts at kEofOffset: such a stretch starts one byte earlier, so
-    // every format can carry what the comparison makes.
+    // every format can carry what the comparison makes. `progress` counts
+    // bytes compared.
     void Compare(const std::filesystem::path& unpatched, const std::filesystem::path& patched,
-                 bool rle);
+                 bool rle, const TProgress& progress = {});
 
     // The log lines ApplyTo writes for these items, without line ends.
     std::vector<std::string> LogLines() const;
@@ -67,7 +70,8 @@ public:
 
 // Writes `items` into the existing file `target` as ApplyTo does, without the
 // log. Items reaching past 4 GiB are refused before the file is opened.
-void WriteItems(const std::filesystem::path& target, const std::vector<TPatchItem>& items);
+void WriteItems(const std::filesystem::path& target, const std::vector<TPatchItem>& items,
+                const TProgress& progress = {});
 
 // The catalogue text of `code`; "unknown" stands for an empty argument.
 std::string PatchMessage(unsigned code, const std::vector<std::string>& arguments = {});

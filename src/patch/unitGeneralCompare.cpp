@@ -59,7 +59,8 @@ void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_
 
 } // namespace
 
-void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rle) {
+void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rle,
+                     const TProgress& progress) {
     const std::uint64_t size = FileSizeOf(unpatched);
     const std::uint64_t patchedSize = FileSizeOf(patched);
     TFileStream fileA(unpatched, TFileStream::TMode::Read);
@@ -82,6 +83,7 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
             CompareBlock(a.get() + block, b.get() + block, length, pos + block, rle, Items);
         }
         pos += want;
+        ReportProgress(progress, pos, size);
     }
 }
 

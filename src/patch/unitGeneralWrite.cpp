@@ -108,18 +108,21 @@ private:
 
 } // namespace
 
-void WriteItems(const std::filesystem::path& target, const std::vector<TPatchItem>& items) {
+void WriteItems(const std::filesystem::path& target, const std::vector<TPatchItem>& items,
+                const TProgress& progress) {
     RefuseOversizedItems(items);
     TFileStream stream(target, TFileStream::TMode::WriteExisting);
     if (stream.Size() > kMaxFileSize)
         throw TPatchError(TooLargeText(target));
     const std::vector<TPiece> pieces = PiecesByWindow(items);
     TWindowWriter writer(stream);
+    const std::uint64_t windows = pieces.empty() ? 0 : pieces.back().window + 1;
     for (auto first = pieces.begin(); first != pieces.end();) {
         auto last = first;
         while (last != pieces.end() && last->window == first->window)
             ++last;
         writer.Write(items, &*first, &*first + (last - first));
+        ReportProgress(progress, first->window + 1, windows);
         first = last;
     }
     stream.Close();

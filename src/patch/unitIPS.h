@@ -15,8 +15,9 @@ public:
     // Writes Items as an IPS file. Items the format can't carry exactly are
     // refused before the file is created.
     void SaveToFile(const std::filesystem::path& name) const;
-    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName) const {
-        TPatch::ApplyTo(target, logName);
+    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
+                 const TProgress& progress = {}) const {
+        TPatch::ApplyTo(target, logName, progress);
     }
 
     // The patch that the file's bytes hold, without touching the disk.

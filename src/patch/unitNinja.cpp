@@ -197,8 +197,9 @@ bool TNinja::SetDigests(const TFileDigests& digests) {
     return true;
 }
 
-void TNinja::ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName) {
-    const TFileDigests actual = GetFileDigests(target);
+void TNinja::ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
+                     const TProgress& progress) {
+    const TFileDigests actual = GetFileDigests(target, progress);
     Crc32 = AsciiLowerCase(Crc32);
     Md5 = AsciiLowerCase(Md5);
     Sha1 = AsciiLowerCase(Sha1);
@@ -210,7 +211,7 @@ void TNinja::ApplyTo(const std::filesystem::path& target, const std::filesystem:
                          Vouches(Sha1, actual.Sha1, {"00000000000000000000"});
     if (!vouched)
         RaisePatchMessage(10);
-    TPatch::ApplyTo(target, logName);
+    TPatch::ApplyTo(target, logName, progress);
 }
 
 } // namespace tarnix

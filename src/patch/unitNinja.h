@@ -53,7 +53,8 @@ public:
     // Applies the items when one stored digest vouches for `target`: equal
     // to the target's (see GetFileDigests) and not a placeholder. Otherwise
     // raises code 10 and touches nothing. Leaves the stored digests lower-case.
-    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName);
+    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
+                 const TProgress& progress = {});
 
     // The patch that the file's bytes hold, without touching the disk; the
     // digests are empty when the file names none.

@@ -33,8 +33,9 @@ public:
     // longer than a record are split into consecutive records; items the
     // format can't carry exactly are refused before the file is created.
     void SaveToFile(const std::filesystem::path& name) const;
-    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName) const {
-        TPatch::ApplyTo(target, logName);
+    void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
+                 const TProgress& progress = {}) const {
+        TPatch::ApplyTo(target, logName, progress);
     }
 
     // The patch that the file's bytes hold, without touching the disk.

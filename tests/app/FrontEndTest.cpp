@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "FrontEnd.h"
 #include "Options.h"
 #include "PatchError.h"
 #include "RegistryFile.h"
@@ -117,6 +118,53 @@ TEST(Version, ComesFromTheProjectVersion) {
     EXPECT_EQ(std::string(kProgramVersionText), "0.59");
     EXPECT_DOUBLE_EQ(kProgramVersion, 0.59);
 }
+
+struct TFrontEndCase {
+    bool InputTerminal;
+    bool ErrorTerminal;
+    bool Display;
+    TCommandKind Kind;
+    TFrontEnd Expected;
+};
+
+void PrintTo(const TFrontEndCase& c, std::ostream* os) {
+    *os << "in " << c.InputTerminal << " err " << c.ErrorTerminal << " display " << c.Display
+        << " kind " << static_cast<int>(c.Kind);
+}
+
+class ChooseFrontEndTest : public testing::TestWithParam<TFrontEndCase> {};
+
+TEST_P(ChooseFrontEndTest, ConsoleOrWindow) {
+    const TFrontEndCase& c = GetParam();
+    EXPECT_EQ(ChooseFrontEnd({c.InputTerminal, c.ErrorTerminal, c.Display}, c.Kind), c.Expected);
+}
+
+constexpr auto kConsole = TFrontEnd::Console;
+constexpr auto kWindow = TFrontEnd::Window;
+using K = TCommandKind;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseFrontEndTest,
+                         testing::Values(
+                             // No display: everything on the console, whatever the terminal.
+                             TFrontEndCase{false, false, false, K::None, kConsole},
+                             TFrontEndCase{false, false, false, K::OpenPatch, kConsole},
+                             TFrontEndCase{true, true, false, K::Apply, kConsole},
+                             TFrontEndCase{false, false, false, K::Unknown, kConsole},
+                             // Typed in a terminal on a desktop: the reporting commands stay on
+                             // the console; either stream being a terminal counts.
+                             TFrontEndCase{true, true, true, K::Apply, kConsole},
+                             TFrontEndCase{true, false, true, K::Create, kConsole},
+                             TFrontEndCase{false, true, true, K::Help, kConsole},
+                             // ... and the window opens for the others.
+                             TFrontEndCase{true, true, true, K::None, kWindow},
+                             TFrontEndCase{true, true, true, K::OpenPatch, kWindow},
+                             TFrontEndCase{true, true, true, K::Unknown, kWindow},
+                             TFrontEndCase{true, true, true, K::Delete, kWindow},
+                             // From a launcher or file manager: boxes and the window for all.
+                             TFrontEndCase{false, false, true, K::Apply, kWindow},
+                             TFrontEndCase{false, false, true, K::Create, kWindow},
+                             TFrontEndCase{false, false, true, K::Help, kWindow},
+                             TFrontEndCase{false, false, true, K::None, kWindow}));
 
 } // namespace
 } // namespace tarnix

@@ -22,9 +22,13 @@ struct TResult {
 };
 
 // Runs a shell command line in `folder`, capturing stdout (stderr joins it
-// when asked in the command).
-TResult Shell(const std::string& command, const fs::path& folder) {
-    const std::string full = "cd '" + folder.string() + "' && " + command;
+// when asked in the command). Without a display, as on a server: the program
+// reports on the console even when no terminal is attached. `environment`
+// ("NAME=value ...") is set for the command.
+TResult Shell(const std::string& command, const fs::path& folder,
+              const std::string& environment = "") {
+    const std::string full = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                             environment + " " + command;
     std::FILE* pipe = ::popen(full.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -74,6 +78,32 @@ TEST(Program, UpdateCopiesItselfOverTheCanonicalNameAndIsDeleted) {
     for (int i = 0; i < 100 && fs::exists(dir / "upd-tarnix"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(dir / "upd-tarnix"));
+}
+
+// A console run never loads the window toolkit.
+TEST(Program, ConsoleRunsLoadNoWindowLibrary) {
+    test::TTempDir dir;
+    dir.Write("t.bin", "abc");
+    dir.Write("p.ips", test::Hex("50 41 54 43 48 00 00 00 00 01 7A 45 4F 46"));
+    const TResult run =
+        Shell(std::string(TARNIX_EXE) + " -a t.bin p.ips 2>&1", dir.Path(), "LD_DEBUG=files");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("libstdc++"), std::string::npos) << "no loader trace";
+    EXPECT_EQ(run.out.find("Qt6"), std::string::npos);
+    EXPECT_EQ(run.out.find("tarnix_window"), std::string::npos);
+}
+
+// Started from a launcher (no terminal) on a desktop, the program needs its
+// window module; without it, it says so and fails.
+TEST(Program, WithoutItsWindowModuleADesktopStartFails) {
+    test::TTempDir dir;
+    fs::copy_file(TARNIX_EXE, dir / "tarnix");
+    const TResult run = Shell("./tarnix </dev/null 2>&1", dir.Path(), "DISPLAY=:987");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("The window module \"" + (dir / "tarnix_window.so").string() +
+                           "\" can't be loaded"),
+              std::string::npos)
+        << run.out;
 }
 
 } // namespace

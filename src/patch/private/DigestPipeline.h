@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FileStream.h"
+#include "Progress.h"
 
 namespace tarnix {
 
@@ -40,7 +41,8 @@ struct TDigestValues {
 
 // Digests of the segments taken in order, as if they were one byte string.
 // A file that ends before a segment does raises an error naming the file.
+// `progress` counts the bytes digested, on the calling thread.
 TDigestValues DigestSegments(TFileStream& file, const std::vector<TDigestSegment>& segments,
-                             unsigned kinds);
+                             unsigned kinds, const TProgress& progress = {});
 
 } // namespace tarnix

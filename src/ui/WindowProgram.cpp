@@ -1,0 +1,37 @@
+#include "WindowProgram.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <vector>
+
+#include "BoxReporter.h"
+#include "Seams.h"
+#include "SettingsStore.h"
+#include "Startup.h"
+#include "formMain.h"
+
+namespace tarnix {
+
+int RunWindowProgram(int argc, char** argv, TWindowRequest request) {
+    QApplication application(argc, argv);
+    TApplicationTitle title{
+        DefaultApplicationTitle(std::filesystem::path(argv[0]).filename().string())};
+    TBoxReporter boxes(title);
+    if (request == kShowUsageBox) {
+        boxes.Usage(kUsageText, kUsageCaption);
+        return 0;
+    }
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto settings = OpenUserSettings();
+    TQtFileDialogs dialogs;
+    TDesktopUrlOpener urls;
+    TMainForm form({boxes, dialogs, urls, *settings, title});
+    boxes.SetQuestionOwner(&form);
+    form.FormCreate(ParseCommandLine(arguments));
+    if (form.TerminationRequested())
+        return form.ExitStatus();
+    form.show();
+    return QApplication::exec();
+}
+
+} // namespace tarnix
