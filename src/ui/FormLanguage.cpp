@@ -53,6 +53,14 @@ void FitCaption(QWidget* control) {
     if (label != nullptr && label->wordWrap())
         return; // wraps within its place
     control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
+    // A control on the same row that the wider one now reaches moves right.
+    constexpr int kGap = 4;
+    for (QObject* object : control->parentWidget()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(object);
+        if (sibling != nullptr && sibling != control && sibling->y() == control->y() &&
+            sibling->x() > control->x() && sibling->x() < control->geometry().right() + kGap)
+            sibling->move(control->geometry().right() + kGap, sibling->y());
+    }
 }
 
 void SetCaption(TMainForm& form, const TControlRow& row, const QString& caption) {

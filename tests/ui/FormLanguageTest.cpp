@@ -106,6 +106,7 @@ TEST_F(TLanguage, LongerCaptionsAreNotCut) {
         const QWidget* control = form->findChild<QWidget*>(name);
         EXPECT_GE(control->width(), control->sizeHint().width()) << name;
     }
+    EXPECT_LT(form->ApplyBackupCheckBox->geometry().right(), form->ApplyLogCheckBox->x());
 }
 
 } // namespace
