@@ -12,9 +12,11 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
-# The window needs Qt 6 Widgets, and a font for its tests on the offscreen platform.
+# The window needs Qt 6 Widgets, and a font for its tests on the offscreen platform;
+# the desktop association's tests use the freedesktop tools, and the Debian
+# package is made with dpkg-dev and checked with lintian.
 sh "$repo/tools/install-packages.sh" g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev \
-    qt6-base-dev fonts-dejavu-core
+    qt6-base-dev fonts-dejavu-core xdg-utils desktop-file-utils shared-mime-info dpkg-dev lintian
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

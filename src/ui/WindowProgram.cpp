@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "BoxReporter.h"
+#include "DesktopAssociation.h"
+#include "Files.h"
+#include "FormSettings.h"
 #include "Seams.h"
 #include "SettingsStore.h"
 #include "Startup.h"
@@ -25,7 +28,14 @@ int RunWindowProgram(int argc, char** argv, TWindowRequest request) {
     const auto settings = OpenUserSettings();
     TQtFileDialogs dialogs;
     TDesktopUrlOpener urls;
-    TMainForm form({boxes, dialogs, urls, *settings, title});
+    // Outlives the window, whose destruction saves the settings through it.
+    TFormSettings settingsPart({*settings, boxes, OwnExecutablePath(),
+                                [] { QCoreApplication::quit(); },
+                                [](const std::filesystem::path& program) {
+                                    AssociatePatchFiles(program, UserDesktopFolders());
+                                }});
+    TMainForm form({boxes, dialogs, urls, *settings, title}, settingsPart.Hooks());
+    settingsPart.Attach(&form);
     boxes.SetQuestionOwner(&form);
     form.FormCreate(ParseCommandLine(arguments));
     if (form.TerminationRequested())
