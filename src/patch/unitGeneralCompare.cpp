@@ -3,6 +3,7 @@
 // is equal is skipped with one comparison, and no item crosses a block's end.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -17,6 +18,63 @@ namespace {
 constexpr std::size_t kBlocksPerRead = 32;
 constexpr std::size_t kReadPiece = kCompareBlock * kBlocksPerRead;
 
+// Blocks are scanned a machine word at a time: with a change every few
+// hundred bytes, every block differs, and a byte at a time would cost more
+// than reading the files.
+using TWord = std::uint64_t;
+constexpr std::size_t kWord = sizeof(TWord);
+constexpr TWord kLowBits = 0x0101010101010101ull;
+constexpr TWord kHighBits = 0x8080808080808080ull;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+TWord Load(const char* p) {
+    TWord word;
+    std::memcpy(&word, p, kWord);
+    return word;
+}
+
+// The differing bits of the word at `i` in both blocks.
+TWord Difference(const char* a, const char* b, std::size_t i) {
+    return Load(a + i) ^ Load(b + i);
+}
+
+// Which byte of a word, in memory order, holds the lowest set flag bit.
+std::size_t FirstFlaggedByte(TWord flags) {
+    return static_cast<std::size_t>(kLittleEndian ? std::countr_zero(flags)
+                                                  : std::countl_zero(flags)) /
+           8;
+}
+
+// The first position from `i` where the blocks differ, or `length`.
+std::size_t NextDifference(const char* a, const char* b, std::size_t i, std::size_t length) {
+    for (; i + 4 * kWord <= length; i += 4 * kWord)
+        if ((Difference(a, b, i) | Difference(a, b, i + kWord) | Difference(a, b, i + 2 * kWord) |
+             Difference(a, b, i + 3 * kWord)) != 0)
+            break;
+    for (; i + kWord <= length; i += kWord)
+        if (const TWord x = Difference(a, b, i); x != 0)
+            return i + FirstFlaggedByte(x);
+    while (i < length && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The first position from `i` where the blocks agree, or `length`.
+std::size_t NextAgreement(const char* a, const char* b, std::size_t i, std::size_t length) {
+    // A zero byte of the difference is a byte where they agree. The flags
+    // can be wrong only above the first true zero, and on big-endian hosts
+    // that is the wrong side, so those go a byte at a time.
+    if constexpr (kLittleEndian)
+        for (; i + kWord <= length; i += kWord) {
+            const TWord x = Difference(a, b, i);
+            if (const TWord zeros = (x - kLowBits) & ~x & kHighBits; zeros != 0)
+                return i + FirstFlaggedByte(zeros);
+        }
+    while (i < length && a[i] != b[i])
+        ++i;
+    return i;
+}
+
 // The item for the changed stretch [s, e] of a block that starts at `start`.
 TPatchItem MakeItem(const char* b, std::size_t s, std::size_t e, std::uint64_t start, bool rle) {
     // A record can't start at kEofOffset in IPS or binary NINJA; the byte
@@ -27,8 +85,8 @@ TPatchItem MakeItem(const char* b, std::size_t s, std::size_t e, std::uint64_t s
     TPatchItem item;
     item.Offset = static_cast<std::uint32_t>(start + s);
     item.Size = static_cast<std::uint32_t>(n);
-    const bool isRun =
-        rle && n >= 3 && std::all_of(b + s, b + e + 1, [&](char c) { return c == b[s]; });
+    // All n bytes are equal when the stretch equals itself moved by one.
+    const bool isRun = rle && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
     item.Rle = isRun;
     item.Data = isRun ? TBytes(1, b[s]) : TBytes(b + s, n);
     return item;
@@ -38,17 +96,10 @@ void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_
                   std::vector<TPatchItem>& items) {
     if (std::memcmp(a, b, length) == 0)
         return;
-    bool open = false;
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (!open && a[i] != b[i]) {
-            open = true;
-            first = i;
-        }
-        if (open && (i + 1 == length || a[i + 1] == b[i + 1])) {
-            items.push_back(MakeItem(b, first, i, start, rle));
-            open = false;
-        }
+    for (std::size_t first = NextDifference(a, b, 0, length); first < length;) {
+        const std::size_t end = NextAgreement(a, b, first + 1, length);
+        items.push_back(MakeItem(b, first, end - 1, start, rle));
+        first = NextDifference(a, b, end, length);
     }
 }
 
@@ -68,8 +119,8 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
     if (size != patchedSize)
         RaisePatchMessage(13);
 
-    const auto a = std::make_unique<char[]>(kReadPiece);
-    const auto b = std::make_unique<char[]>(kReadPiece);
+    const auto a = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    const auto b = std::make_unique_for_overwrite<char[]>(kReadPiece);
     for (std::uint64_t pos = 0; pos < size;) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - pos));
