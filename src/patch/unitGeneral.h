@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileStream.h"
+#include "ItemBytes.h"
 #include "PatchError.h"
 #include "TextHelpers.h"
 
@@ -20,11 +21,12 @@ namespace tarnix {
 using TBytes = std::string;
 
 // One change to the target: `Data` at `Offset`, or for a run item (`Rle`)
-// its single byte written `Size` times.
+// its single byte written `Size` times. Items copy like values; their bytes
+// are shared, not copied (see ItemBytes.h).
 struct TPatchItem {
     std::uint32_t Offset = 0;
     std::uint32_t Size = 0;
-    TBytes Data;
+    TItemBytes Data;
     bool Rle = false;
 
     bool operator==(const TPatchItem&) const = default;

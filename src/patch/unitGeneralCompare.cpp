@@ -75,30 +75,63 @@ std::size_t NextAgreement(const char* a, const char* b, std::size_t i, std::size
     return i;
 }
 
-// The item for the changed stretch [s, e] of a block that starts at `start`.
-TPatchItem MakeItem(const char* b, std::size_t s, std::size_t e, std::uint64_t start, bool rle) {
-    // A record can't start at kEofOffset in IPS or binary NINJA; the byte
-    // before it is unchanged and inside this block, so take it along.
-    if (start + s == kEofOffset && s > 0)
-        --s;
-    const std::size_t n = e - s + 1;
-    TPatchItem item;
-    item.Offset = static_cast<std::uint32_t>(start + s);
-    item.Size = static_cast<std::uint32_t>(n);
-    // All n bytes are equal when the stretch equals itself moved by one.
-    const bool isRun = rle && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
-    item.Rle = isRun;
-    item.Data = isRun ? TBytes(1, b[s]) : TBytes(b + s, n);
-    return item;
-}
+// The items of a comparison as it finds them. Their number is known only at
+// the end, and a growing list would at its last move hold every item twice;
+// so each stretch is kept as 8 bytes (where, how long, whether a run) with
+// its bytes in the arena, and the list is made once, at its final length.
+class TStretchItems {
+public:
+    explicit TStretchItems(bool rle) : rle_(rle) {}
 
-void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start, bool rle,
-                  std::vector<TPatchItem>& items) {
+    // The changed stretch [s, e] of the block `b` that starts at `start` in
+    // the file.
+    void Add(const char* b, std::size_t s, std::size_t e, std::uint64_t start) {
+        // A record can't start at kEofOffset in IPS or binary NINJA; the byte
+        // before it is unchanged and inside this block, so take it along.
+        if (start + s == kEofOffset && s > 0)
+            --s;
+        const std::size_t n = e - s + 1;
+        // All n bytes are equal when the stretch equals itself moved by one.
+        const bool isRun = rle_ && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
+        arena_.Keep(std::string_view(b + s, isRun ? 1 : n));
+        stretches_.push_back({static_cast<std::uint32_t>(start + s),
+                              static_cast<std::uint32_t>(n) | (isRun ? kRunFlag : 0)});
+    }
+
+    std::vector<TPatchItem> Take() {
+        std::vector<TPatchItem> items;
+        items.reserve(stretches_.size());
+        for (const TStretch& stretch : stretches_) {
+            const bool isRun = (stretch.SizeAndRun & kRunFlag) != 0;
+            const std::uint32_t size = stretch.SizeAndRun & ~kRunFlag;
+            items.push_back({stretch.Offset, size, arena_.Next(isRun ? 1 : size), isRun});
+        }
+        stretches_ = {};
+        return items;
+    }
+
+private:
+    // Stretches are at most kCompareBlock long, so the top bit is free.
+    static constexpr std::uint32_t kRunFlag = 0x80000000u;
+    static_assert(kCompareBlock < kRunFlag);
+
+    struct TStretch {
+        std::uint32_t Offset;
+        std::uint32_t SizeAndRun;
+    };
+
+    bool rle_;
+    TItemArena arena_;
+    std::vector<TStretch> stretches_;
+};
+
+void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start,
+                  TStretchItems& items) {
     if (std::memcmp(a, b, length) == 0)
         return;
     for (std::size_t first = NextDifference(a, b, 0, length); first < length;) {
         const std::size_t end = NextAgreement(a, b, first + 1, length);
-        items.push_back(MakeItem(b, first, end - 1, start, rle));
+        items.Add(b, first, end - 1, start);
         first = NextDifference(a, b, end, length);
     }
 }
@@ -121,6 +154,7 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
 
     const auto a = std::make_unique_for_overwrite<char[]>(kReadPiece);
     const auto b = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    TStretchItems items(rle);
     for (std::uint64_t pos = 0; pos < size;) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - pos));
@@ -130,10 +164,11 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
             RaiseChanged(patched);
         for (std::size_t block = 0; block < want; block += kCompareBlock) {
             const std::size_t length = std::min(kCompareBlock, want - block);
-            CompareBlock(a.get() + block, b.get() + block, length, pos + block, rle, Items);
+            CompareBlock(a.get() + block, b.get() + block, length, pos + block, items);
         }
         pos += want;
     }
+    Items = items.Take();
 }
 
 } // namespace tarnix

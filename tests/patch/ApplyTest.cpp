@@ -218,7 +218,8 @@ namespace {
 // Applies items to bytes in memory the plain way, one after the other.
 std::string ReferenceApply(std::string bytes, const std::vector<TPatchItem>& items) {
     for (const TPatchItem& item : items) {
-        const std::string data = item.Rle ? std::string(item.Size, item.Data[0]) : item.Data;
+        const std::string data =
+            item.Rle ? std::string(item.Size, item.Data[0]) : std::string(item.Data);
         if (data.empty())
             continue;
         if (bytes.size() < item.Offset + data.size())
