@@ -12,6 +12,7 @@
 #include "unitIPS.h"
 
 #include "ByteReader.h"
+#include "ByteSink.h"
 
 namespace tarnix {
 
@@ -38,6 +39,23 @@ void CheckItem(const TPatchItem& item) {
         RefuseItem(item, "a run record repeats exactly one byte");
     if (!item.Rle && (item.Size == 0 || item.Data.size() != item.Size))
         RefuseItem(item, "its data does not match its size");
+}
+
+void CheckItems(const std::vector<TPatchItem>& items) {
+    for (const TPatchItem& item : items)
+        CheckItem(item);
+}
+
+void WritePatch(const std::vector<TPatchItem>& items, TByteSink& out) {
+    out.Append(kHeader);
+    for (const TPatchItem& item : items) {
+        out.AppendNumber(item.Offset, 3, false);
+        if (item.Rle)
+            out.AppendNumber(0, 2, false);
+        out.AppendNumber(item.Size, 2, false);
+        out.Append(item.Data);
+    }
+    out.Append(kTerminator);
 }
 
 } // namespace
@@ -69,18 +87,10 @@ TIps TIps::Parse(std::string_view bytes) {
 }
 
 TBytes TIps::Serialize() const {
-    for (const TPatchItem& item : Items)
-        CheckItem(item);
-    TBytes bytes(kHeader);
-    for (const TPatchItem& item : Items) {
-        bytes += IntToBytes(item.Offset, 3, false);
-        if (item.Rle)
-            bytes += IntToBytes(0, 2, false);
-        bytes += IntToBytes(item.Size, 2, false);
-        bytes += item.Data;
-    }
-    bytes += kTerminator;
-    return bytes;
+    CheckItems(Items);
+    TByteSink out;
+    WritePatch(Items, out);
+    return out.Take();
 }
 
 void TIps::LoadFromFile(const std::filesystem::path& name) {
@@ -88,7 +98,12 @@ void TIps::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {
-    WriteWholeFile(name, Serialize());
+    CheckItems(Items);
+    WriteWholeFile(name, [this](TFileStream& file) {
+        TByteSink out(file);
+        WritePatch(Items, out);
+        out.Finish();
+    });
 }
 
 } // namespace tarnix

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "ByteReader.h"
+#include "ByteSink.h"
 
 namespace tarnix {
 
@@ -155,18 +156,18 @@ void CheckItem(const TPatchItem& item) {
 
 // One item as records of at most kMaxRecord bytes or repeats each, at
 // advancing offsets. A run of 0 still gets its one record.
-void AppendRecords(TBytes& bytes, const TPatchItem& item) {
+void AppendRecords(TByteSink& out, const TPatchItem& item) {
     std::uint32_t done = 0;
     do {
         const std::uint32_t n = std::min(item.Size - done, kMaxRecord);
-        bytes += IntToBytes(item.Offset + done, 4, true);
+        out.AppendNumber(item.Offset + done, 4, true);
         if (item.Rle) {
-            bytes += '\0';
-            bytes += static_cast<char>(n);
-            bytes += item.Data;
+            out.Append('\0');
+            out.Append(static_cast<char>(n));
+            out.Append(item.Data);
         } else {
-            bytes += static_cast<char>(n);
-            bytes.append(item.Data, done, n);
+            out.Append(static_cast<char>(n));
+            out.Append(item.Data.substr(done, n));
         }
         done += n;
     } while (done < item.Size);
@@ -179,6 +180,20 @@ std::string DescriptionOf(const std::filesystem::path& outputName) {
         name.erase(0, separator + 1);
     name.resize(kDescriptionSize, ' ');
     return name;
+}
+
+void CheckItems(const std::vector<TPatchItem>& items) {
+    for (const TPatchItem& item : items)
+        CheckItem(item);
+}
+
+void WritePatch(const std::vector<TPatchItem>& items, const std::filesystem::path& outputName,
+                TByteSink& out) {
+    out.Append(kWrittenHeader);
+    out.Append(static_cast<char>(kPpf1));
+    out.Append(DescriptionOf(outputName));
+    for (const TPatchItem& item : items)
+        AppendRecords(out, item);
 }
 
 } // namespace
@@ -226,14 +241,10 @@ TPpf TPpf::Parse(std::string_view bytes) {
 }
 
 TBytes TPpf::Serialize(const std::filesystem::path& outputName) const {
-    for (const TPatchItem& item : Items)
-        CheckItem(item);
-    TBytes bytes(kWrittenHeader);
-    bytes += static_cast<char>(kPpf1);
-    bytes += DescriptionOf(outputName);
-    for (const TPatchItem& item : Items)
-        AppendRecords(bytes, item);
-    return bytes;
+    CheckItems(Items);
+    TByteSink out;
+    WritePatch(Items, outputName, out);
+    return out.Take();
 }
 
 void TPpf::LoadFromFile(const std::filesystem::path& name) {
@@ -241,7 +252,12 @@ void TPpf::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {
-    WriteWholeFile(name, Serialize(name));
+    CheckItems(Items);
+    WriteWholeFile(name, [this, &name](TFileStream& file) {
+        TByteSink out(file);
+        WritePatch(Items, name, out);
+        out.Finish();
+    });
 }
 
 } // namespace tarnix
