@@ -1,107 +1,75 @@
 #include "ItemBytes.h"
 
-#include <atomic>
-#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
-namespace tarnix {
+#include "HostMemory.h"
 
-// A block's count and then its bytes. Counts are atomic, so that items that
-// share a block may be copied and dropped on different threads.
-struct TItemBytes::TBlock {
-    std::atomic<std::size_t> Count{1};
-    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
-};
+namespace tarnix {
 
 namespace {
 
-// An arena block takes the bytes of many items. Bytes from a part of it
-// upwards get a block of their own, so that no block is left mostly empty.
-constexpr std::size_t kArenaBlock = std::size_t{1} << 16;
-constexpr std::size_t kOwnBlockFrom = kArenaBlock / 8;
+// Arena blocks start small, so that a patch of a few items stays small, and
+// double up to one large page of the host, aligned to it, so that the host
+// can back a large patch with large pages. Bytes from a part of the first
+// block upwards get a block of their own, so that none is left mostly empty.
+constexpr std::size_t kFirstArenaBlock = std::size_t{1} << 16;
+constexpr std::size_t kLastArenaBlock = kLargePage;
+constexpr std::size_t kOwnBlockFrom = kFirstArenaBlock / 8;
 
-// What data() points at when there are no bytes, so that it is never null.
-constexpr char kNoBytes[1] = {};
+void RefuseHuge(std::size_t size) {
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("item bytes of 4 GiB or more");
+}
 
 } // namespace
 
-TItemBytes::TBlock* TItemBytes::NewBlock(std::size_t capacity) {
-    return new (::operator new(sizeof(TBlock) + capacity)) TBlock;
+TItemBytes::TBlock* TItemBytes::NewBlock(std::size_t total, bool forArena) {
+    const bool aligned = forArena && total == kLargePage;
+    void* memory =
+        aligned ? ::operator new (total, std::align_val_t{kLargePage}) : ::operator new(total);
+    if (forArena)
+        PrepareToFill(memory, total);
+    TBlock* block = new (memory) TBlock;
+    block->Aligned = aligned;
+    return block;
 }
 
-void TItemBytes::Drop(TBlock* block) noexcept {
-    if (block->Count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        block->~TBlock();
+void TItemBytes::Free(TBlock* block) noexcept {
+    const bool aligned = block->Aligned;
+    block->~TBlock();
+    if (aligned)
+        ::operator delete (block, std::align_val_t{kLargePage});
+    else
         ::operator delete(block);
-    }
 }
 
 TItemBytes::TItemBytes(std::string_view bytes) {
     if (bytes.empty())
         return;
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("item bytes of 4 GiB or more");
-    block_ = NewBlock(bytes.size());
+    RefuseHuge(bytes.size());
+    block_ = NewBlock(sizeof(TBlock) + bytes.size(), false);
     std::memcpy(block_->Bytes(), bytes.data(), bytes.size());
     size_ = static_cast<std::uint32_t>(bytes.size());
 }
 
-TItemBytes::TItemBytes(TBlock* block, std::uint32_t start, std::uint32_t size) noexcept
-    : block_(block), start_(start), size_(size) {
-    block_->Count.fetch_add(1, std::memory_order_relaxed);
-}
-
-TItemBytes::TItemBytes(const TItemBytes& other) noexcept
-    : block_(other.block_), start_(other.start_), size_(other.size_) {
-    if (block_)
-        block_->Count.fetch_add(1, std::memory_order_relaxed);
-}
-
-TItemBytes::TItemBytes(TItemBytes&& other) noexcept
-    : block_(other.block_), start_(other.start_), size_(other.size_) {
-    other.block_ = nullptr;
-    other.start_ = other.size_ = 0;
-}
-
-TItemBytes& TItemBytes::operator=(const TItemBytes& other) noexcept {
-    TItemBytes copy(other);
-    *this = std::move(copy);
-    return *this;
-}
-
 TItemBytes& TItemBytes::operator=(TItemBytes&& other) noexcept {
     if (this != &other) {
-        Release();
-        block_ = other.block_;
-        start_ = other.start_;
-        size_ = other.size_;
-        other.block_ = nullptr;
-        other.start_ = other.size_ = 0;
+        if (block_)
+            Drop(block_);
+        block_ = std::exchange(other.block_, nullptr);
+        start_ = std::exchange(other.start_, 0);
+        size_ = std::exchange(other.size_, 0);
     }
     return *this;
 }
 
-TItemBytes::~TItemBytes() {
-    Release();
-}
-
-void TItemBytes::Release() noexcept {
-    if (block_)
-        Drop(block_);
-    block_ = nullptr;
-    start_ = size_ = 0;
-}
-
-const char* TItemBytes::data() const {
-    return block_ ? block_->Bytes() + start_ : kNoBytes;
-}
-
 TItemArena::~TItemArena() {
     for (const TEntry& entry : blocks_)
-        TItemBytes::Drop(entry.Block);
+        Release(entry);
 }
 
 TItemBytes TItemArena::Copy(std::string_view bytes) {
@@ -111,41 +79,34 @@ TItemBytes TItemArena::Copy(std::string_view bytes) {
     return Next(bytes.size());
 }
 
-void TItemArena::Keep(std::string_view bytes) {
-    if (bytes.empty())
-        return;
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("item bytes of 4 GiB or more");
-    if (blocks_.empty() || blocks_.back().Capacity - blocks_.back().Used < bytes.size()) {
-        const std::size_t capacity = bytes.size() >= kOwnBlockFrom ? bytes.size() : kArenaBlock;
-        blocks_.push_back({nullptr, 0, capacity});
-        blocks_.back().Block = TItemBytes::NewBlock(capacity);
-    }
-    TEntry& last = blocks_.back();
-    std::memcpy(last.Block->Bytes() + last.Used, bytes.data(), bytes.size());
-    last.Used += bytes.size();
-    waiting_ += bytes.size();
+void TItemArena::AddBlock(std::size_t size) {
+    RefuseHuge(size);
+    const bool own = size >= kOwnBlockFrom;
+    const std::size_t total = own ? sizeof(TItemBytes::TBlock) + size
+                                  : std::clamp(2 * lastBlock_, kFirstArenaBlock, kLastArenaBlock);
+    TItemBytes::TBlock* const block = TItemBytes::NewBlock(total, !own);
+    block->Count.fetch_add(kLendable, std::memory_order_relaxed);
+    blocks_.push_back({block, 0, total - sizeof(TItemBytes::TBlock), 0});
+    if (!own)
+        lastBlock_ = total;
 }
 
-TItemBytes TItemArena::Next(std::size_t size) {
-    if (size == 0)
-        return {};
+std::size_t TItemArena::AdvanceToNextBlock(std::size_t size) {
     if (size > waiting_)
         throw std::logic_error("item bytes handed out that were never kept");
     // Bytes never straddle two blocks: ones that don't fit where the oldest
     // block is handed out to were kept in the next.
     while (!blocks_.empty() && blocks_.front().Used - handedOut_ < size) {
-        TItemBytes::Drop(blocks_.front().Block);
+        Release(blocks_.front());
         blocks_.pop_front();
         handedOut_ = 0;
     }
     if (blocks_.empty())
         throw std::logic_error("item bytes handed out in another order than kept");
-    TItemBytes bytes(blocks_.front().Block, static_cast<std::uint32_t>(handedOut_),
-                     static_cast<std::uint32_t>(size));
+    const std::size_t start = handedOut_;
     handedOut_ += size;
     waiting_ -= size;
-    return bytes;
+    return start;
 }
 
 } // namespace tarnix

@@ -3,10 +3,12 @@
 // is equal is skipped with one comparison, and no item crosses a block's end.
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstring>
 #include <memory>
 
+#include "BlockScan.h"
+#include "HostMemory.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
@@ -15,70 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using scan::NextAgreement;
+using scan::NextDifference;
+
 constexpr std::size_t kBlocksPerRead = 32;
 constexpr std::size_t kReadPiece = kCompareBlock * kBlocksPerRead;
 
-// Blocks are scanned a machine word at a time: with a change every few
-// hundred bytes, every block differs, and a byte at a time would cost more
-// than reading the files.
-using TWord = std::uint64_t;
-constexpr std::size_t kWord = sizeof(TWord);
-constexpr TWord kLowBits = 0x0101010101010101ull;
-constexpr TWord kHighBits = 0x8080808080808080ull;
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-
-TWord Load(const char* p) {
-    TWord word;
-    std::memcpy(&word, p, kWord);
-    return word;
-}
-
-// The differing bits of the word at `i` in both blocks.
-TWord Difference(const char* a, const char* b, std::size_t i) {
-    return Load(a + i) ^ Load(b + i);
-}
-
-// Which byte of a word, in memory order, holds the lowest set flag bit.
-std::size_t FirstFlaggedByte(TWord flags) {
-    return static_cast<std::size_t>(kLittleEndian ? std::countr_zero(flags)
-                                                  : std::countl_zero(flags)) /
-           8;
-}
-
-// The first position from `i` where the blocks differ, or `length`.
-std::size_t NextDifference(const char* a, const char* b, std::size_t i, std::size_t length) {
-    for (; i + 4 * kWord <= length; i += 4 * kWord)
-        if ((Difference(a, b, i) | Difference(a, b, i + kWord) | Difference(a, b, i + 2 * kWord) |
-             Difference(a, b, i + 3 * kWord)) != 0)
-            break;
-    for (; i + kWord <= length; i += kWord)
-        if (const TWord x = Difference(a, b, i); x != 0)
-            return i + FirstFlaggedByte(x);
-    while (i < length && a[i] == b[i])
-        ++i;
-    return i;
-}
-
-// The first position from `i` where the blocks agree, or `length`.
-std::size_t NextAgreement(const char* a, const char* b, std::size_t i, std::size_t length) {
-    // A zero byte of the difference is a byte where they agree. The flags
-    // can be wrong only above the first true zero, and on big-endian hosts
-    // that is the wrong side, so those go a byte at a time.
-    if constexpr (kLittleEndian)
-        for (; i + kWord <= length; i += kWord) {
-            const TWord x = Difference(a, b, i);
-            if (const TWord zeros = (x - kLowBits) & ~x & kHighBits; zeros != 0)
-                return i + FirstFlaggedByte(zeros);
-        }
-    while (i < length && a[i] != b[i])
-        ++i;
-    return i;
-}
-
 // The items of a comparison as it finds them. Their number is known only at
 // the end, and a growing list would at its last move hold every item twice;
-// so each stretch is kept as 8 bytes (where, how long, whether a run) with
-// its bytes in the arena, and the list is made once, at its final length.
+// so each stretch goes into the arena as a 6-byte note (offset, size, run)
+// followed by its bytes, and the list is made once, at its final length. The
+// notes stay among the bytes, unused, for as long as the items live: cheaper
+// than a list of their own, which would have to grow and be read apart.
 class TStretchItems {
 public:
     explicit TStretchItems(bool rle) : rle_(rle) {}
@@ -93,36 +43,43 @@ public:
         const std::size_t n = e - s + 1;
         // All n bytes are equal when the stretch equals itself moved by one.
         const bool isRun = rle_ && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
-        arena_.Keep(std::string_view(b + s, isRun ? 1 : n));
-        stretches_.push_back({static_cast<std::uint32_t>(start + s),
-                              static_cast<std::uint32_t>(n) | (isRun ? kRunFlag : 0)});
+        TNote note;
+        const auto offset = static_cast<std::uint32_t>(start + s);
+        const auto sizeAndRun = static_cast<std::uint16_t>((n - 1) | (isRun ? kRunFlag : 0));
+        std::memcpy(note.data(), &offset, sizeof offset);
+        std::memcpy(note.data() + sizeof offset, &sizeAndRun, sizeof sizeAndRun);
+        bytes_.Keep(std::string_view(note.data(), note.size()));
+        bytes_.Keep(std::string_view(b + s, isRun ? 1 : n));
+        ++count_;
     }
 
     std::vector<TPatchItem> Take() {
         std::vector<TPatchItem> items;
-        items.reserve(stretches_.size());
-        for (const TStretch& stretch : stretches_) {
-            const bool isRun = (stretch.SizeAndRun & kRunFlag) != 0;
-            const std::uint32_t size = stretch.SizeAndRun & ~kRunFlag;
-            items.push_back({stretch.Offset, size, arena_.Next(isRun ? 1 : size), isRun});
+        items.reserve(count_);
+        PrepareToFill(items.data(), count_ * sizeof(TPatchItem));
+        for (; count_ > 0; --count_) {
+            TNote note;
+            bytes_.NextInto(note.data(), note.size());
+            std::uint32_t offset;
+            std::uint16_t sizeAndRun;
+            std::memcpy(&offset, note.data(), sizeof offset);
+            std::memcpy(&sizeAndRun, note.data() + sizeof offset, sizeof sizeAndRun);
+            const bool isRun = (sizeAndRun & kRunFlag) != 0;
+            const std::uint32_t size = (sizeAndRun & ~kRunFlag) + 1u;
+            items.push_back({offset, size, bytes_.Next(isRun ? 1 : size), isRun});
         }
-        stretches_ = {};
         return items;
     }
 
 private:
-    // Stretches are at most kCompareBlock long, so the top bit is free.
-    static constexpr std::uint32_t kRunFlag = 0x80000000u;
-    static_assert(kCompareBlock < kRunFlag);
-
-    struct TStretch {
-        std::uint32_t Offset;
-        std::uint32_t SizeAndRun;
-    };
+    // Sizes run from 1 to kCompareBlock, so size - 1 leaves the top bit free.
+    static constexpr std::uint16_t kRunFlag = 0x8000;
+    static_assert(kCompareBlock - 1 < kRunFlag);
+    using TNote = std::array<char, 6>;
 
     bool rle_;
-    TItemArena arena_;
-    std::vector<TStretch> stretches_;
+    TItemArena bytes_;
+    std::size_t count_ = 0;
 };
 
 void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start,
