@@ -160,15 +160,16 @@ void AppendRecords(TByteSink& out, const TPatchItem& item) {
     std::uint32_t done = 0;
     do {
         const std::uint32_t n = std::min(item.Size - done, kMaxRecord);
-        out.AppendNumber(item.Offset + done, 4, true);
-        if (item.Rle) {
-            out.Append('\0');
-            out.Append(static_cast<char>(n));
-            out.Append(item.Data);
-        } else {
-            out.Append(static_cast<char>(n));
-            out.Append(item.Data.substr(done, n));
-        }
+        const std::uint32_t offset = item.Offset + done;
+        // The offset and the length (after a 0 for a run) go out in one piece.
+        const char head[] = {static_cast<char>(offset),
+                             static_cast<char>(offset >> 8),
+                             static_cast<char>(offset >> 16),
+                             static_cast<char>(offset >> 24),
+                             item.Rle ? '\0' : static_cast<char>(n),
+                             static_cast<char>(n)};
+        out.Append(std::string_view(head, item.Rle ? 6 : 5));
+        out.Append(item.Rle ? item.Data.View() : item.Data.substr(done, n));
         done += n;
     } while (done < item.Size);
 }
