@@ -30,8 +30,11 @@ struct TPatchItem {
     bool Rle = false;
 
     bool operator==(const TPatchItem&) const = default;
-    // Offset just past the last byte the item writes.
-    std::uint64_t End() const;
+    // Offset just past the last byte the item writes; 0 when it writes none.
+    std::uint64_t End() const {
+        const std::uint64_t length = Rle ? (Data.empty() ? 0 : Size) : Data.size();
+        return length == 0 ? 0 : std::uint64_t{Offset} + length;
+    }
 };
 
 // The offset whose three big-endian bytes spell "EOF": IPS and binary NINJA

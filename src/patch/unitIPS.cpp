@@ -66,6 +66,7 @@ TIps TIps::Parse(std::string_view bytes) {
         reader.Fail();
     reader.Skip(kHeader.size());
     TIps ips;
+    TItemArena arena;
     for (;;) {
         const std::string_view tag = reader.Take(3);
         if (tag == kTerminator)
@@ -75,11 +76,11 @@ TIps TIps::Parse(std::string_view bytes) {
         const std::uint32_t count = reader.Number(2, false);
         if (count != 0) {
             item.Size = count;
-            item.Data = reader.Take(count);
+            item.Data = arena.Copy(reader.Take(count));
         } else {
             item.Rle = true;
             item.Size = reader.Number(2, false);
-            item.Data = reader.Take(1);
+            item.Data = arena.Copy(reader.Take(1));
         }
         ips.Items.push_back(std::move(item));
     }

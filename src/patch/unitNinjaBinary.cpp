@@ -45,12 +45,13 @@ void ParseNinjaBinary(std::string_view body, TNinjaContent& content) {
     const std::string_view md5 = reader.Take(16);
     const std::string_view sha1 = reader.Take(20);
     content.Digests = StoredDigests(BytesToHex(crc32), BytesToHex(md5), BytesToHex(sha1));
+    TItemArena arena;
     for (;;) {
         const std::uint32_t offset = ReadNumberField(reader);
         if (offset == kEofOffset)
             break;
         const std::uint32_t size = ReadNumberField(reader);
-        AddNinjaItem(content.Items, {offset, size, TBytes(reader.Take(size)), false});
+        AddNinjaItem(content.Items, {offset, size, arena.Copy(reader.Take(size)), false});
     }
 }
 

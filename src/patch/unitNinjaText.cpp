@@ -57,13 +57,13 @@ std::uint32_t ParseOffset(const std::string& field) {
     return static_cast<std::uint32_t>(value);
 }
 
-TPatchItem ParseItemLine(std::string_view line) {
+TPatchItem ParseItemLine(std::string_view line, TItemArena& arena) {
     const std::vector<std::string> fields = SplitText(line, ' ');
     if (fields.size() != 2)
         return {};
     TPatchItem item;
     item.Offset = ParseOffset(fields[0]);
-    item.Data = HexToBytes(fields[1]);
+    item.Data = arena.Copy(HexToBytes(fields[1]));
     item.Size = static_cast<std::uint32_t>(item.Data.size());
     return item;
 }
@@ -84,8 +84,9 @@ void ParseNinjaText(std::string_view text, bool skipHeader, TNinjaContent& conte
     if (!digestLine)
         return;
     content.Digests = ParseDigestLine(*digestLine);
+    TItemArena arena;
     while (const std::optional<std::string_view> line = NextBodyLine(lines))
-        AddNinjaItem(content.Items, ParseItemLine(*line));
+        AddNinjaItem(content.Items, ParseItemLine(*line, arena));
 }
 
 TBytes BuildNinjaText(const TNinja& patch) {

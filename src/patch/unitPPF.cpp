@@ -85,6 +85,7 @@ std::size_t RecordsEnd(std::string_view bytes, std::size_t start, std::size_t le
 
 std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
     std::vector<TPatchItem> items;
+    TItemArena arena;
     while (!reader.AtEnd()) {
         TPatchItem item;
         if (reader.Remaining() == kTrailer.size() && reader.StartsWith(kTrailer)) {
@@ -99,11 +100,11 @@ std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
         const std::uint8_t n = reader.Byte();
         if (n != 0) {
             item.Size = n;
-            item.Data = reader.Take(n);
+            item.Data = arena.Copy(reader.Take(n));
         } else {
             item.Rle = true;
             item.Size = reader.Byte();
-            item.Data = reader.Take(1);
+            item.Data = arena.Copy(reader.Take(1));
         }
         items.push_back(std::move(item));
     }
@@ -125,12 +126,13 @@ std::uint32_t WideOffset(TByteReader& reader) {
 // writes nothing.
 std::vector<TPatchItem> ReadWideRecords(TByteReader& reader, bool undo) {
     std::vector<TPatchItem> items;
+    TItemArena arena;
     while (!reader.AtEnd()) {
         TPatchItem item;
         item.Offset = WideOffset(reader);
         const std::uint8_t n = reader.Byte();
         item.Size = n;
-        item.Data = reader.Take(n);
+        item.Data = arena.Copy(reader.Take(n));
         if (undo)
             reader.Skip(n);
         items.push_back(std::move(item));
