@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "BenchData.h"
 #include "unitFormats.h"
@@ -16,7 +17,27 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kFewStretches = 10;
 constexpr std::uint64_t kDigestWhole = kDigestWholeLimit;
 
-enum TGroup { kApply = 1, kCreateMany, kCreateFew, kCreateNinja, kPeer, kConsole, kDigests };
+enum TGroup {
+    kApply = 1,
+    kCreateMany,
+    kCreateFew,
+    kItemCost,
+    kCreateNinja,
+    kPeer,
+    kConsole,
+    kDigests
+};
+
+// What one item may cost beyond its data bytes at the peak of a create, and
+// the items it takes to tell.
+constexpr double kItemPeakAim = 48;
+constexpr std::uint64_t kFewestItemsForPeak = 10000;
+// How much longer a create with many stretches may take than with few.
+constexpr double kItemTimeAim = 1.3;
+// How much longer than cp an apply with backup and log may take: with few
+// records, and with many.
+constexpr double kApplyFewAim = 1.3;
+constexpr double kApplyManyAim = 2;
 
 // Rows of the engine's format table, by the create operation's format index.
 constexpr int kIps = 0, kPpf = 1, kNinjaFirst = 2, kNinjaLast = kFormatCount - 1, kNinjaPeer = 3;
@@ -44,6 +65,10 @@ std::string CreateName(int format) {
 
 std::string ApplyName(int format) {
     return std::string("tarnix -a ") + kFormats[format].Text;
+}
+
+std::string FewName(const std::string& name) {
+    return name + ", " + std::to_string(kFewStretches) + " stretches";
 }
 
 // The create operation gives the output name the format's extension.
@@ -84,18 +109,24 @@ void TSuite::RestoreTarget() const {
 }
 
 TCase TSuite::CreateCase(int format, const std::string& patched, const std::string& prefix,
-                         const std::string& program, const std::string& what) const {
-    const std::vector<std::string> argv = {program, "-c", File("a.bin"), patched,
-                                           File(prefix + std::to_string(format))};
-    return {what, [this, format] { StoreFormat(format); }, [argv] { return RunProcess({argv}); },
-            nullptr};
+                         const std::string& what, const std::string& program) const {
+    const std::vector<std::string> argv = {program.empty() ? Tarnix : program, "-c", File("a.bin"),
+                                           patched, File(prefix + std::to_string(format))};
+    return {what.empty() ? CreateName(format) : what, [this, format] { StoreFormat(format); },
+            [argv] { return RunProcess({argv}); }, nullptr};
 }
 
-TCase TSuite::ApplyCase(int format, const std::string& program, const std::string& what) const {
-    const std::vector<std::string> argv = {program, "-a", File("target.bin"),
-                                           File(PatchName("patch-", format))};
-    return {what, [this] { RestoreTarget(); }, [argv] { return RunProcess({argv}); },
-            [this] { return SameContent(File("target.bin"), File("b.bin")); }};
+TCase TSuite::ApplyCase(int format, bool manyStretches, const std::string& program,
+                        const std::string& what) const {
+    const std::vector<std::string> argv = {
+        program.empty() ? Tarnix : program, "-a", File("target.bin"),
+        File(PatchName(manyStretches ? "patch-" : "few-", format))};
+    const std::string expected = File(manyStretches ? "b.bin" : "c.bin");
+    const std::string name = !what.empty()   ? what
+                             : manyStretches ? ApplyName(format)
+                                             : FewName(ApplyName(format));
+    return {name, [this] { RestoreTarget(); }, [argv] { return RunProcess({argv}); },
+            [this, expected] { return SameContent(File("target.bin"), expected); }};
 }
 
 TCase TSuite::HelperCase(const std::string& what, std::vector<std::string> arguments,
@@ -122,10 +153,13 @@ void TSuite::MeasureCreate(const TScale& scale, bool manyStretches) {
     cases.push_back(HelperCase(kCompare, {"compare", File("a.bin"), patched}, &items));
     for (int format = IpsFits ? kIps : kPpf; format <= (manyStretches ? kNinjaLast : kPpf);
          ++format)
-        cases.push_back(CreateCase(format, patched, prefix, Tarnix, CreateName(format)));
+        cases.push_back(CreateCase(format, patched, prefix));
     if (manyStretches && IpsFits)
-        cases.push_back(CreateCase(kIps, patched, "ref-", Console, kConsoleCreate));
+        cases.push_back(CreateCase(kIps, patched, "ref-", kConsoleCreate, Console));
     if (manyStretches) {
+        // The few-stretch creates again, in the same rounds, for the cost of the items.
+        for (int format = IpsFits ? kIps : kPpf; format <= kPpf; ++format)
+            cases.push_back(CreateCase(format, File("c.bin"), "few-", FewName(CreateName(format))));
         const std::vector<std::string> xdelta = {
             "xdelta3", "-e", "-f", "-s", File("a.bin"), patched, File("patch.vcdiff")};
         cases.push_back({kEncode, nullptr, [xdelta] { return RunProcess({xdelta}); }, nullptr});
@@ -142,7 +176,10 @@ void TSuite::MeasureCreate(const TScale& scale, bool manyStretches) {
     };
     AddRow(group, groupName, rounds, kCmp, "",
            stretches + ", output " + BytesText(fs::file_size(File("cmp.out"))));
-    const std::string itemCount = CountText(std::stoull(items)) + " items";
+    std::istringstream itemFigures(items);
+    std::uint64_t itemTotal = 0, dataBytes = 0;
+    itemFigures >> itemTotal >> dataBytes;
+    const std::string itemCount = CountText(itemTotal) + " items";
     AddRow(group, groupName, rounds, kCompare, kCmp, itemCount, 1, !manyStretches);
     if (IpsFits)
         AddRow(group, groupName, rounds, CreateName(kIps), kCmp, patchSize(PatchName(prefix, kIps)),
@@ -154,6 +191,7 @@ void TSuite::MeasureCreate(const TScale& scale, bool manyStretches) {
     if (!manyStretches)
         return;
     Items = itemCount;
+    AddItemCostRows(rounds, itemTotal, dataBytes);
 
     AddRow(kCreateNinja, "Create NINJA", rounds, kCmp, "", stretches);
     for (int format = kNinjaFirst; format <= kNinjaLast; ++format) {
@@ -177,14 +215,47 @@ void TSuite::MeasureCreate(const TScale& scale, bool manyStretches) {
                patchSize(PatchName(prefix, format)));
 }
 
-// Applies the patches that the many-stretch create group left behind.
+void TSuite::AddItemCostRows(const TRounds& rounds, std::uint64_t items, std::uint64_t dataBytes) {
+    const std::string group = "Create: cost of the items";
+    const double dataPerItem = static_cast<double>(dataBytes) / static_cast<double>(items);
+    for (int format = IpsFits ? kIps : kPpf; format <= kPpf; ++format) {
+        const std::string many = CreateName(format), few = FewName(many);
+        AddRow(kItemCost, group, rounds, many, few, "time with many stretches against 10",
+               kItemTimeAim);
+        const long extraKiB = rounds.PeakKiB(many) - rounds.PeakKiB(few);
+        const double perItem =
+            static_cast<double>(extraKiB) * 1024 / static_cast<double>(items) - dataPerItem;
+        char figure[32], notes[160];
+        std::snprintf(figure, sizeof figure, "%.1f B/item", perItem);
+        std::snprintf(notes, sizeof notes,
+                      "peak %+ld KiB over the 10-stretch create, for %s items of %.1f data "
+                      "bytes on average",
+                      extraKiB, CountText(items).c_str(), dataPerItem);
+        TRow row;
+        row.Group = kItemCost;
+        row.SizeBytes = Size;
+        row.GroupName = group;
+        row.What = many + ": peak per item";
+        row.Figure = figure;
+        row.AimLabel =
+            "<= " + std::to_string(static_cast<int>(kItemPeakAim)) + " B/item beyond data";
+        // With fewer items, the allocator's own slack outweighs theirs.
+        if (items >= kFewestItemsForPeak)
+            row.AimMet = perItem <= kItemPeakAim;
+        row.PeakKiB = rounds.PeakKiB(many);
+        row.Notes = notes;
+        Table.push_back(std::move(row));
+    }
+}
+
+// Applies the patches that the create groups left behind.
 void TSuite::MeasureApply(const TScale& scale) {
     std::vector<TCase> cases;
     const std::vector<std::string> cp = {"cp", File("target.bin"), File("copy.bin")};
     cases.push_back({kCp, [this] { RestoreTarget(); }, [cp] { return RunProcess({cp}); }, nullptr});
     if (IpsFits) {
-        cases.push_back(ApplyCase(kIps, Tarnix, ApplyName(kIps)));
-        cases.push_back(ApplyCase(kIps, Console, kConsoleApply));
+        cases.push_back(ApplyCase(kIps, true));
+        cases.push_back(ApplyCase(kIps, true, Console, kConsoleApply));
         TCase applyTo = HelperCase(
             kApplyTo,
             {"apply", File("target.bin"), File(PatchName("patch-", kIps)), File("target.log")},
@@ -194,7 +265,9 @@ void TSuite::MeasureApply(const TScale& scale) {
         cases.push_back(applyTo);
     }
     for (int format = kPpf; format <= kNinjaLast; ++format)
-        cases.push_back(ApplyCase(format, Tarnix, ApplyName(format)));
+        cases.push_back(ApplyCase(format, true));
+    for (int format = IpsFits ? kIps : kPpf; format <= kPpf; ++format)
+        cases.push_back(ApplyCase(format, false));
     const std::vector<std::string> xdelta = {
         "xdelta3", "-d", "-f", "-s", File("a.bin"), File("patch.vcdiff"), File("result.bin")};
     cases.push_back({kDecode, [this] { RestoreTarget(); },
@@ -208,16 +281,22 @@ void TSuite::MeasureApply(const TScale& scale) {
         return "patch " + BytesText(fs::file_size(File(PatchName("patch-", format))));
     };
     if (IpsFits) {
-        AddRow(kApply, group, rounds, ApplyName(kIps), kCp, Items + ", " + patchSize(kIps), 4);
+        AddRow(kApply, group, rounds, ApplyName(kIps), kCp, Items + ", " + patchSize(kIps),
+               kApplyManyAim);
         AddRow(kApply, group, rounds, kApplyTo, kCp, "in place, with its log", 2);
         AddRow(kConsole, kConsoleGroup, rounds, kConsoleApply, "", "");
         AddRow(kConsole, kConsoleGroup, rounds, ApplyName(kIps), kConsoleApply, "", 1.1);
     } else {
-        AddUnavailable(kApply, group, ApplyName(kIps), kCp, "IPS reaches 16 MiB - 1", 4);
+        AddUnavailable(kApply, group, ApplyName(kIps), kCp, "IPS reaches 16 MiB - 1",
+                       kApplyManyAim);
         AddUnavailable(kApply, group, kApplyTo, kCp, "IPS reaches 16 MiB - 1", 2);
     }
     for (int format = kPpf; format <= kNinjaLast; ++format)
-        AddRow(kApply, group, rounds, ApplyName(format), kCp, patchSize(format));
+        AddRow(kApply, group, rounds, ApplyName(format), kCp, patchSize(format),
+               format == kPpf ? kApplyManyAim : 0);
+    for (int format = IpsFits ? kIps : kPpf; format <= kPpf; ++format)
+        AddRow(kApply, group, rounds, FewName(ApplyName(format)), kCp,
+               "patch " + BytesText(fs::file_size(File(PatchName("few-", format)))), kApplyFewAim);
     AddRow(kPeer, kPeerGroup, rounds, kDecode, "", "writes a new file; no backup, no log");
     for (int format : {kPpf, kNinjaPeer})
         AddRow(kPeer, kPeerGroup, rounds, ApplyName(format), kDecode,
@@ -260,40 +339,6 @@ void TSuite::MeasureDigests(std::uint64_t size, int runs) {
     AddRow(kDigests, "Digests", rounds, kDigestCall, kTools,
            size > kDigestWhole ? "through the 30 MiB sample" : "whole file", 0.6);
     fs::remove(file);
-}
-
-void TSuite::AddRow(int group, const std::string& groupName, const TRounds& rounds,
-                    const std::string& what, const std::string& reference, std::string notes,
-                    double aim, bool flatPeak) {
-    TRow row;
-    row.Group = group;
-    row.SizeBytes = Size;
-    row.GroupName = groupName;
-    row.What = what;
-    row.Runs = rounds.Runs();
-    row.Seconds = rounds.MedianSeconds(what);
-    if (!reference.empty()) {
-        row.Ratio = rounds.MedianRatio(what, reference);
-        row.Reference = reference;
-    }
-    row.Aim = aim;
-    row.FlatPeak = flatPeak;
-    row.PeakKiB = rounds.PeakKiB(what);
-    row.Notes = std::move(notes);
-    Table.push_back(std::move(row));
-}
-
-void TSuite::AddUnavailable(int group, const std::string& groupName, const std::string& what,
-                            const std::string& reference, std::string notes, double aim) {
-    TRow row;
-    row.Group = group;
-    row.SizeBytes = Size;
-    row.GroupName = groupName;
-    row.What = what;
-    row.Reference = reference;
-    row.Aim = aim;
-    row.Notes = std::move(notes);
-    Table.push_back(std::move(row));
 }
 
 } // namespace tarnix::bench

@@ -38,14 +38,24 @@ private:
     void StoreFormat(int format) const;
     void RestoreTarget() const;
 
+    // `what` names the case (the format's create row when empty); `program`
+    // is the program measured (tarnix when empty).
     TCase CreateCase(int format, const std::string& patched, const std::string& prefix,
-                     const std::string& program, const std::string& what) const;
-    TCase ApplyCase(int format, const std::string& program, const std::string& what) const;
+                     const std::string& what = "", const std::string& program = "") const;
+    // Applies the patch made from the many-stretch pair, or from the
+    // few-stretch one, with `program` (tarnix when empty) as case `what` (the
+    // format's apply row when empty).
+    TCase ApplyCase(int format, bool manyStretches, const std::string& program = "",
+                    const std::string& what = "") const;
     TCase HelperCase(const std::string& what, std::vector<std::string> arguments,
                      std::string* details) const;
 
     void MeasureCreate(const TScale& scale, bool manyStretches);
     void MeasureApply(const TScale& scale);
+    // The creates' time with many stretches against few, and their peak per
+    // item beyond its data, from rounds that measured both; `items` made of
+    // `dataBytes` bytes of data in all.
+    void AddItemCostRows(const TRounds& rounds, std::uint64_t items, std::uint64_t dataBytes);
 
     // A row for `what` as measured in `rounds`; a reference row when
     // `reference` is empty.

@@ -29,7 +29,9 @@ std::string Verdict(bool met) {
 }
 
 std::string AimText(const TRow& row, const std::vector<TRow>& rows) {
-    std::string aim;
+    std::string aim = row.AimLabel;
+    if (row.AimMet)
+        aim += Verdict(*row.AimMet);
     if (row.Aim > 0) {
         aim = "<= " + Format("%g", row.Aim) + "x";
         if (row.Ratio)
@@ -54,10 +56,13 @@ TCells Cells(const TRow& row, const std::vector<TRow>& rows) {
             SizeName(row.SizeBytes),
             row.What,
             row.Runs > 0 ? std::to_string(row.Runs) : "",
-            row.Seconds ? Milliseconds(*row.Seconds) : "n/a",
-            reference   ? "1 (ref.)"
-            : row.Ratio ? Format("%.2fx", *row.Ratio)
-                        : "n/a",
+            row.Seconds          ? Milliseconds(*row.Seconds)
+            : row.Figure.empty() ? "n/a"
+                                 : "",
+            reference             ? "1 (ref.)"
+            : row.Ratio           ? Format("%.2fx", *row.Ratio)
+            : !row.Figure.empty() ? row.Figure
+                                  : "n/a",
             reference ? "" : row.Reference,
             AimText(row, rows),
             row.PeakKiB ? Format("%.1f", static_cast<double>(*row.PeakKiB) / 1024) : "",

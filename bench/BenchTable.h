@@ -20,8 +20,14 @@ struct TRow {
     // Median of the per-round ratios; empty for a reference row.
     std::optional<double> Ratio;
     std::string Reference;
+    // A figure that is not a time ratio ("31.5 B/item"), shown in the ratio
+    // column of a row without a ratio.
+    std::string Figure;
     // The target ratio, if the issue set one; 0 for none.
     double Aim = 0;
+    // An aim that is not a ratio, as text, with whether the figure meets it.
+    std::string AimLabel;
+    std::optional<bool> AimMet;
     // Whether the peak should stay as it is at the smallest size of the group.
     bool FlatPeak = false;
     std::optional<long> PeakKiB;

@@ -3,6 +3,7 @@
 //
 //   tarnix_bench_op apply <target> <patch> <log>   ApplyTo of the loaded patch
 //   tarnix_bench_op compare <unpatched> <patched>  Compare with runs on; prints the item count
+//                                                  and the bytes of their data
 //   tarnix_bench_op digests <file>                 GetFileDigests
 
 #include <chrono>
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
         } else if (command == "compare" && argc == 4) {
             tarnix::TPatch patch;
             const double seconds = Seconds([&] { patch.Compare(argv[2], argv[3], true); });
-            std::printf("%.9f %zu\n", seconds, patch.Count());
+            std::size_t dataBytes = 0;
+            for (const tarnix::TPatchItem& item : patch.Items)
+                dataBytes += item.Data.size();
+            std::printf("%.9f %zu %zu\n", seconds, patch.Count(), dataBytes);
         } else if (command == "digests" && argc == 3) {
             std::printf("%.9f\n", Seconds([&] { tarnix::GetFileDigests(argv[2]); }));
         } else {

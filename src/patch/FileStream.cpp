@@ -178,8 +178,13 @@ std::string ReadWholeFile(const std::filesystem::path& name) {
 }
 
 void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes) {
+    WriteWholeFile(name, [bytes](TFileStream& stream) { stream.Write(bytes); });
+}
+
+void WriteWholeFile(const std::filesystem::path& name,
+                    const std::function<void(TFileStream&)>& write) {
     TFileStream stream(name, TFileStream::TMode::Create);
-    stream.Write(bytes);
+    write(stream);
     stream.Close();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -85,5 +86,8 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 std::string ReadWholeFile(const std::filesystem::path& name);
 // Creates (or empties) `name` and writes `bytes`, checking every step.
 void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes);
+// The same for a file written in pieces: `write` writes them to the stream.
+void WriteWholeFile(const std::filesystem::path& name,
+                    const std::function<void(TFileStream&)>& write);
 
 } // namespace tarnix

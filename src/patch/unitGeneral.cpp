@@ -62,11 +62,6 @@ void RaiseConvertError(const std::string& text) {
 
 // ---------------------------------------------------------------- applying
 
-std::uint64_t TPatchItem::End() const {
-    const std::uint64_t length = Rle ? (Data.empty() ? 0 : Size) : Data.size();
-    return length == 0 ? 0 : std::uint64_t{Offset} + length;
-}
-
 namespace {
 
 std::string JoinLines(const std::vector<std::string>& lines) {

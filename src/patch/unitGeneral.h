@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FileStream.h"
+#include "ItemBytes.h"
 #include "PatchError.h"
 #include "TextHelpers.h"
 
@@ -21,16 +22,20 @@ namespace tarnix {
 using TBytes = std::string;
 
 // One change to the target: `Data` at `Offset`, or for a run item (`Rle`)
-// its single byte written `Size` times.
+// its single byte written `Size` times. Items copy like values; their bytes
+// are shared, not copied (see ItemBytes.h).
 struct TPatchItem {
     std::uint32_t Offset = 0;
     std::uint32_t Size = 0;
-    TBytes Data;
+    TItemBytes Data;
     bool Rle = false;
 
     bool operator==(const TPatchItem&) const = default;
-    // Offset just past the last byte the item writes.
-    std::uint64_t End() const;
+    // Offset just past the last byte the item writes; 0 when it writes none.
+    std::uint64_t End() const {
+        const std::uint64_t length = Rle ? (Data.empty() ? 0 : Size) : Data.size();
+        return length == 0 ? 0 : std::uint64_t{Offset} + length;
+    }
 };
 
 // The offset whose three big-endian bytes spell "EOF": IPS and binary NINJA

@@ -3,9 +3,12 @@
 // is equal is skipped with one comparison, and no item crosses a block's end.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
+#include "BlockScan.h"
+#include "HostMemory.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
@@ -14,41 +17,79 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using scan::NextAgreement;
+using scan::NextDifference;
+
 constexpr std::size_t kBlocksPerRead = 32;
 constexpr std::size_t kReadPiece = kCompareBlock * kBlocksPerRead;
 
-// The item for the changed stretch [s, e] of a block that starts at `start`.
-TPatchItem MakeItem(const char* b, std::size_t s, std::size_t e, std::uint64_t start, bool rle) {
-    // A record can't start at kEofOffset in IPS or binary NINJA; the byte
-    // before it is unchanged and inside this block, so take it along.
-    if (start + s == kEofOffset && s > 0)
-        --s;
-    const std::size_t n = e - s + 1;
-    TPatchItem item;
-    item.Offset = static_cast<std::uint32_t>(start + s);
-    item.Size = static_cast<std::uint32_t>(n);
-    const bool isRun =
-        rle && n >= 3 && std::all_of(b + s, b + e + 1, [&](char c) { return c == b[s]; });
-    item.Rle = isRun;
-    item.Data = isRun ? TBytes(1, b[s]) : TBytes(b + s, n);
-    return item;
-}
+// The items of a comparison as it finds them. Their number is known only at
+// the end, and a growing list would at its last move hold every item twice;
+// so each stretch goes into the arena as a 6-byte note (offset, size, run)
+// followed by its bytes, and the list is made once, at its final length. The
+// notes stay among the bytes, unused, for as long as the items live: cheaper
+// than a list of their own, which would have to grow and be read apart.
+class TStretchItems {
+public:
+    explicit TStretchItems(bool rle) : rle_(rle) {}
 
-void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start, bool rle,
-                  std::vector<TPatchItem>& items) {
+    // The changed stretch [s, e] of the block `b` that starts at `start` in
+    // the file.
+    void Add(const char* b, std::size_t s, std::size_t e, std::uint64_t start) {
+        // A record can't start at kEofOffset in IPS or binary NINJA; the byte
+        // before it is unchanged and inside this block, so take it along.
+        if (start + s == kEofOffset && s > 0)
+            --s;
+        const std::size_t n = e - s + 1;
+        // All n bytes are equal when the stretch equals itself moved by one.
+        const bool isRun = rle_ && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
+        TNote note;
+        const auto offset = static_cast<std::uint32_t>(start + s);
+        const auto sizeAndRun = static_cast<std::uint16_t>((n - 1) | (isRun ? kRunFlag : 0));
+        std::memcpy(note.data(), &offset, sizeof offset);
+        std::memcpy(note.data() + sizeof offset, &sizeAndRun, sizeof sizeAndRun);
+        bytes_.Keep(std::string_view(note.data(), note.size()));
+        bytes_.Keep(std::string_view(b + s, isRun ? 1 : n));
+        ++count_;
+    }
+
+    std::vector<TPatchItem> Take() {
+        std::vector<TPatchItem> items;
+        items.reserve(count_);
+        PrepareToFill(items.data(), count_ * sizeof(TPatchItem));
+        for (; count_ > 0; --count_) {
+            TNote note;
+            bytes_.NextInto(note.data(), note.size());
+            std::uint32_t offset;
+            std::uint16_t sizeAndRun;
+            std::memcpy(&offset, note.data(), sizeof offset);
+            std::memcpy(&sizeAndRun, note.data() + sizeof offset, sizeof sizeAndRun);
+            const bool isRun = (sizeAndRun & kRunFlag) != 0;
+            const std::uint32_t size = (sizeAndRun & ~kRunFlag) + 1u;
+            items.push_back({offset, size, bytes_.Next(isRun ? 1 : size), isRun});
+        }
+        return items;
+    }
+
+private:
+    // Sizes run from 1 to kCompareBlock, so size - 1 leaves the top bit free.
+    static constexpr std::uint16_t kRunFlag = 0x8000;
+    static_assert(kCompareBlock - 1 < kRunFlag);
+    using TNote = std::array<char, 6>;
+
+    bool rle_;
+    TItemArena bytes_;
+    std::size_t count_ = 0;
+};
+
+void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start,
+                  TStretchItems& items) {
     if (std::memcmp(a, b, length) == 0)
         return;
-    bool open = false;
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (!open && a[i] != b[i]) {
-            open = true;
-            first = i;
-        }
-        if (open && (i + 1 == length || a[i + 1] == b[i + 1])) {
-            items.push_back(MakeItem(b, first, i, start, rle));
-            open = false;
-        }
+    for (std::size_t first = NextDifference(a, b, 0, length); first < length;) {
+        const std::size_t end = NextAgreement(a, b, first + 1, length);
+        items.Add(b, first, end - 1, start);
+        first = NextDifference(a, b, end, length);
     }
 }
 
@@ -69,8 +110,9 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
     if (size != patchedSize)
         RaisePatchMessage(13);
 
-    const auto a = std::make_unique<char[]>(kReadPiece);
-    const auto b = std::make_unique<char[]>(kReadPiece);
+    const auto a = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    const auto b = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    TStretchItems items(rle);
     for (std::uint64_t pos = 0; pos < size;) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - pos));
@@ -80,11 +122,12 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
             RaiseChanged(patched);
         for (std::size_t block = 0; block < want; block += kCompareBlock) {
             const std::size_t length = std::min(kCompareBlock, want - block);
-            CompareBlock(a.get() + block, b.get() + block, length, pos + block, rle, Items);
+            CompareBlock(a.get() + block, b.get() + block, length, pos + block, items);
         }
         pos += want;
         ReportProgress(progress, pos, size);
     }
+    Items = items.Take();
 }
 
 } // namespace tarnix

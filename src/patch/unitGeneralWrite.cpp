@@ -3,13 +3,15 @@
 // would cost a system call each. So the target is taken in windows: a window
 // touched by one item gets a direct write, a window touched by several is read
 // once, patched in memory in item order and written back once. Every byte
-// still ends up holding what the last item covering it says, and memory stays
-// one window plus an index of the items.
+// still ends up holding what the last item covering it says. Items in offset
+// order, as nearly all patches have them, are taken as they come; others are
+// first indexed by window.
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "Progress.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
@@ -40,6 +42,21 @@ void RefuseOversizedItems(const std::vector<TPatchItem>& items) {
             throw TPatchError("The patch would write more than 4 GiB in all, more than any file "
                               "it could be meant for; it was not applied.");
     }
+}
+
+// Whether each item starts where the one before ended or later, as the
+// comparison and honest patches make them: then the windows come in order
+// as the items do, and no index of them is needed.
+bool InOffsetOrder(const std::vector<TPatchItem>& items) {
+    std::uint64_t end = 0;
+    for (const TPatchItem& item : items) {
+        if (item.End() == 0)
+            continue;
+        if (item.Offset < end)
+            return false;
+        end = item.End();
+    }
+    return true;
 }
 
 // Each item once for every window it touches, ordered by window and, inside
@@ -73,37 +90,68 @@ void Paint(const TPatchItem& item, std::uint64_t spanStart, std::size_t length, 
         std::memcpy(out, item.Data.data() + (from - item.Offset), count);
 }
 
+// The number of windows up to the last one that an item reaches.
+std::uint64_t WindowsOf(const std::vector<TPatchItem>& items) {
+    std::uint64_t end = 0;
+    for (const TPatchItem& item : items)
+        end = std::max(end, item.End());
+    return end == 0 ? 0 : (end - 1) / kWindow + 1;
+}
+
+// Gathers the items window by window, as they are handed in, and writes each
+// window when the next begins.
 class TWindowWriter {
 public:
-    explicit TWindowWriter(TFileStream& target)
-        : target_(target), buffer_(std::make_unique<char[]>(kWindow)) {}
+    TWindowWriter(TFileStream& target, const std::vector<TPatchItem>& items,
+                  const TProgress& progress)
+        : target_(target), items_(items), progress_(progress),
+          buffer_(std::make_unique_for_overwrite<char[]>(kWindow)), windows_(WindowsOf(items)) {}
 
-    // Writes the parts of `items[first..last)` (all in window `w`) to the target.
-    void Write(const std::vector<TPatchItem>& items, const TPiece* first, const TPiece* last) {
-        const std::uint64_t windowStart = first->window * kWindow;
+    // Item `item` touches window `window`; windows come in ascending order.
+    void Add(std::uint64_t window, std::uint32_t item) {
+        if (window != window_)
+            Flush();
+        window_ = window;
+        members_.push_back(item);
+    }
+
+    // Writes the parts of the window's items to the target.
+    void Flush() {
+        if (members_.empty())
+            return;
+        const std::uint64_t windowStart = window_ * kWindow;
         std::uint64_t from = windowStart + kWindow;
         std::uint64_t to = windowStart;
-        for (const TPiece* p = first; p != last; ++p) {
-            from = std::min<std::uint64_t>(
-                from, std::max<std::uint64_t>(items[p->item].Offset, windowStart));
-            to = std::max<std::uint64_t>(to, std::min(items[p->item].End(), windowStart + kWindow));
+        for (const std::uint32_t i : members_) {
+            from = std::min<std::uint64_t>(from,
+                                           std::max<std::uint64_t>(items_[i].Offset, windowStart));
+            to = std::max<std::uint64_t>(to, std::min(items_[i].End(), windowStart + kWindow));
         }
         const auto length = static_cast<std::size_t>(to - from);
         // A single item covers its span whole, so there is nothing to read.
-        if (last - first > 1) {
+        if (members_.size() > 1) {
             target_.Seek(from);
             const std::size_t got = target_.ReadInto(buffer_.get(), length);
             std::memset(buffer_.get() + got, 0, length - got);
         }
-        for (const TPiece* p = first; p != last; ++p)
-            Paint(items[p->item], from, length, buffer_.get());
+        for (const std::uint32_t i : members_)
+            Paint(items_[i], from, length, buffer_.get());
         target_.Seek(from);
         target_.Write(std::string_view(buffer_.get(), length));
+        members_.clear();
+        ReportProgress(progress_, std::min(window_ + 1, windows_), windows_);
     }
 
 private:
     TFileStream& target_;
+    const std::vector<TPatchItem>& items_;
+    const TProgress& progress_;
     std::unique_ptr<char[]> buffer_;
+    // Progress counts windows up to the last one an item reaches.
+    std::uint64_t windows_;
+    std::uint64_t window_ = 0;
+    // The items touching window_, in item order.
+    std::vector<std::uint32_t> members_;
 };
 
 } // namespace
@@ -114,17 +162,19 @@ void WriteItems(const std::filesystem::path& target, const std::vector<TPatchIte
     TFileStream stream(target, TFileStream::TMode::WriteExisting);
     if (stream.Size() > kMaxFileSize)
         throw TPatchError(TooLargeText(target));
-    const std::vector<TPiece> pieces = PiecesByWindow(items);
-    TWindowWriter writer(stream);
-    const std::uint64_t windows = pieces.empty() ? 0 : pieces.back().window + 1;
-    for (auto first = pieces.begin(); first != pieces.end();) {
-        auto last = first;
-        while (last != pieces.end() && last->window == first->window)
-            ++last;
-        writer.Write(items, &*first, &*first + (last - first));
-        ReportProgress(progress, first->window + 1, windows);
-        first = last;
+    TWindowWriter writer(stream, items, progress);
+    if (InOffsetOrder(items)) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::uint64_t end = items[i].End();
+            for (std::uint64_t w = items[i].Offset / kWindow; end != 0 && w <= (end - 1) / kWindow;
+                 ++w)
+                writer.Add(w, static_cast<std::uint32_t>(i));
+        }
+    } else {
+        for (const TPiece& piece : PiecesByWindow(items))
+            writer.Add(piece.window, piece.item);
     }
+    writer.Flush();
     stream.Close();
 }
 

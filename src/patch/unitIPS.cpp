@@ -12,6 +12,7 @@
 #include "unitIPS.h"
 
 #include "ByteReader.h"
+#include "ByteSink.h"
 
 namespace tarnix {
 
@@ -40,6 +41,23 @@ void CheckItem(const TPatchItem& item) {
         RefuseItem(item, "its data does not match its size");
 }
 
+void CheckItems(const std::vector<TPatchItem>& items) {
+    for (const TPatchItem& item : items)
+        CheckItem(item);
+}
+
+void WritePatch(const std::vector<TPatchItem>& items, TByteSink& out) {
+    out.Append(kHeader);
+    for (const TPatchItem& item : items) {
+        out.AppendNumber(item.Offset, 3, false);
+        if (item.Rle)
+            out.AppendNumber(0, 2, false);
+        out.AppendNumber(item.Size, 2, false);
+        out.Append(item.Data);
+    }
+    out.Append(kTerminator);
+}
+
 } // namespace
 
 TIps TIps::Parse(std::string_view bytes) {
@@ -48,6 +66,7 @@ TIps TIps::Parse(std::string_view bytes) {
         reader.Fail();
     reader.Skip(kHeader.size());
     TIps ips;
+    TItemArena arena;
     for (;;) {
         const std::string_view tag = reader.Take(3);
         if (tag == kTerminator)
@@ -57,11 +76,11 @@ TIps TIps::Parse(std::string_view bytes) {
         const std::uint32_t count = reader.Number(2, false);
         if (count != 0) {
             item.Size = count;
-            item.Data = reader.Take(count);
+            item.Data = arena.Copy(reader.Take(count));
         } else {
             item.Rle = true;
             item.Size = reader.Number(2, false);
-            item.Data = reader.Take(1);
+            item.Data = arena.Copy(reader.Take(1));
         }
         ips.Items.push_back(std::move(item));
     }
@@ -69,18 +88,10 @@ TIps TIps::Parse(std::string_view bytes) {
 }
 
 TBytes TIps::Serialize() const {
-    for (const TPatchItem& item : Items)
-        CheckItem(item);
-    TBytes bytes(kHeader);
-    for (const TPatchItem& item : Items) {
-        bytes += IntToBytes(item.Offset, 3, false);
-        if (item.Rle)
-            bytes += IntToBytes(0, 2, false);
-        bytes += IntToBytes(item.Size, 2, false);
-        bytes += item.Data;
-    }
-    bytes += kTerminator;
-    return bytes;
+    CheckItems(Items);
+    TByteSink out;
+    WritePatch(Items, out);
+    return out.Take();
 }
 
 void TIps::LoadFromFile(const std::filesystem::path& name) {
@@ -88,7 +99,12 @@ void TIps::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {
-    WriteWholeFile(name, Serialize());
+    CheckItems(Items);
+    WriteWholeFile(name, [this](TFileStream& file) {
+        TByteSink out(file);
+        WritePatch(Items, out);
+        out.Finish();
+    });
 }
 
 } // namespace tarnix

@@ -15,6 +15,7 @@
 // Bytes after the end marker are ignored.
 
 #include "ByteReader.h"
+#include "ByteSink.h"
 #include "NinjaBody.h"
 
 namespace tarnix {
@@ -29,10 +30,10 @@ std::uint32_t ReadNumberField(TByteReader& reader) {
     return BytesToInt(reader.Take(length), false);
 }
 
-void AppendNumberField(TBytes& body, std::uint32_t value) {
+void AppendNumberField(TByteSink& body, std::uint32_t value) {
     const unsigned length = value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFF ? 3 : 4;
-    body += static_cast<char>(length);
-    body += IntToBytes(value, length, false);
+    body.Append(static_cast<char>(length));
+    body.AppendNumber(value, length, false);
 }
 
 } // namespace
@@ -45,27 +46,29 @@ void ParseNinjaBinary(std::string_view body, TNinjaContent& content) {
     const std::string_view md5 = reader.Take(16);
     const std::string_view sha1 = reader.Take(20);
     content.Digests = StoredDigests(BytesToHex(crc32), BytesToHex(md5), BytesToHex(sha1));
+    TItemArena arena;
     for (;;) {
         const std::uint32_t offset = ReadNumberField(reader);
         if (offset == kEofOffset)
             break;
         const std::uint32_t size = ReadNumberField(reader);
-        AddNinjaItem(content.Items, {offset, size, TBytes(reader.Take(size)), false});
+        AddNinjaItem(content.Items, {offset, size, arena.Copy(reader.Take(size)), false});
     }
 }
 
 TBytes BuildNinjaBinary(const TNinja& patch) {
-    TBytes body(1, '\0');
-    body += HexToBytes(patch.Crc32);
-    body += HexToBytes(patch.Md5);
-    body += HexToBytes(patch.Sha1);
+    TByteSink body;
+    body.Append('\0');
+    body.Append(HexToBytes(patch.Crc32));
+    body.Append(HexToBytes(patch.Md5));
+    body.Append(HexToBytes(patch.Sha1));
     for (const TPatchItem& item : patch.Items) {
         AppendNumberField(body, item.Offset);
         AppendNumberField(body, item.Size);
-        body += item.Data;
+        body.Append(item.Data);
     }
-    body += kEndMarker;
-    return body;
+    body.Append(kEndMarker);
+    return body.Take();
 }
 
 } // namespace tarnix

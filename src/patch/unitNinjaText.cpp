@@ -11,6 +11,10 @@
 // ("NINJA1T" and the header's line feed) is the first line, skipped. A line
 // of other than two fields is an empty item: offset 0, size 0, no data.
 
+#include <charconv>
+#include <iterator>
+
+#include "ByteSink.h"
 #include "NinjaBody.h"
 
 namespace tarnix {
@@ -57,21 +61,34 @@ std::uint32_t ParseOffset(const std::string& field) {
     return static_cast<std::uint32_t>(value);
 }
 
-TPatchItem ParseItemLine(std::string_view line) {
+TPatchItem ParseItemLine(std::string_view line, TItemArena& arena) {
     const std::vector<std::string> fields = SplitText(line, ' ');
     if (fields.size() != 2)
         return {};
     TPatchItem item;
     item.Offset = ParseOffset(fields[0]);
-    item.Data = HexToBytes(fields[1]);
+    item.Data = arena.Copy(HexToBytes(fields[1]));
     item.Size = static_cast<std::uint32_t>(item.Data.size());
     return item;
 }
 
-std::string OffsetHex(std::uint32_t offset) {
-    std::string hex = AsciiLowerCase(BytesToHex(IntToBytes(offset, 4, false)));
-    const std::size_t first = hex.find_first_not_of('0');
-    return first == std::string::npos ? "0" : hex.substr(first);
+// The offset in lower-case hexadecimal without leading zeros ("0" for 0).
+void AppendOffset(TByteSink& body, std::uint32_t offset) {
+    char digits[8];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), offset, 16).ptr;
+    body.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+// The bytes as lower-case hexadecimal, two digits a byte.
+void AppendHex(TByteSink& body, std::string_view bytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    char pair[2];
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        pair[0] = kDigits[byte >> 4];
+        pair[1] = kDigits[byte & 0x0F];
+        body.Append(std::string_view(pair, 2));
+    }
 }
 
 } // namespace
@@ -84,20 +101,22 @@ void ParseNinjaText(std::string_view text, bool skipHeader, TNinjaContent& conte
     if (!digestLine)
         return;
     content.Digests = ParseDigestLine(*digestLine);
+    TItemArena arena;
     while (const std::optional<std::string_view> line = NextBodyLine(lines))
-        AddNinjaItem(content.Items, ParseItemLine(*line));
+        AddNinjaItem(content.Items, ParseItemLine(*line, arena));
 }
 
 TBytes BuildNinjaText(const TNinja& patch) {
-    TBytes body = "raw " + AsciiLowerCase(patch.Crc32) + " " + AsciiLowerCase(patch.Md5) + " " +
-                  AsciiLowerCase(patch.Sha1) + "\n";
+    TByteSink body;
+    body.Append("raw " + AsciiLowerCase(patch.Crc32) + " " + AsciiLowerCase(patch.Md5) + " " +
+                AsciiLowerCase(patch.Sha1) + "\n");
     for (const TPatchItem& item : patch.Items) {
-        body += OffsetHex(item.Offset);
-        body += ' ';
-        body += AsciiLowerCase(BytesToHex(item.Data));
-        body += '\n';
+        AppendOffset(body, item.Offset);
+        body.Append(' ');
+        AppendHex(body, item.Data);
+        body.Append('\n');
     }
-    return body;
+    return body.Take();
 }
 
 } // namespace tarnix

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "ByteReader.h"
+#include "ByteSink.h"
 
 namespace tarnix {
 
@@ -84,6 +85,7 @@ std::size_t RecordsEnd(std::string_view bytes, std::size_t start, std::size_t le
 
 std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
     std::vector<TPatchItem> items;
+    TItemArena arena;
     while (!reader.AtEnd()) {
         TPatchItem item;
         if (reader.Remaining() == kTrailer.size() && reader.StartsWith(kTrailer)) {
@@ -98,11 +100,11 @@ std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
         const std::uint8_t n = reader.Byte();
         if (n != 0) {
             item.Size = n;
-            item.Data = reader.Take(n);
+            item.Data = arena.Copy(reader.Take(n));
         } else {
             item.Rle = true;
             item.Size = reader.Byte();
-            item.Data = reader.Take(1);
+            item.Data = arena.Copy(reader.Take(1));
         }
         items.push_back(std::move(item));
     }
@@ -124,12 +126,13 @@ std::uint32_t WideOffset(TByteReader& reader) {
 // writes nothing.
 std::vector<TPatchItem> ReadWideRecords(TByteReader& reader, bool undo) {
     std::vector<TPatchItem> items;
+    TItemArena arena;
     while (!reader.AtEnd()) {
         TPatchItem item;
         item.Offset = WideOffset(reader);
         const std::uint8_t n = reader.Byte();
         item.Size = n;
-        item.Data = reader.Take(n);
+        item.Data = arena.Copy(reader.Take(n));
         if (undo)
             reader.Skip(n);
         items.push_back(std::move(item));
@@ -155,19 +158,20 @@ void CheckItem(const TPatchItem& item) {
 
 // One item as records of at most kMaxRecord bytes or repeats each, at
 // advancing offsets. A run of 0 still gets its one record.
-void AppendRecords(TBytes& bytes, const TPatchItem& item) {
+void AppendRecords(TByteSink& out, const TPatchItem& item) {
     std::uint32_t done = 0;
     do {
         const std::uint32_t n = std::min(item.Size - done, kMaxRecord);
-        bytes += IntToBytes(item.Offset + done, 4, true);
-        if (item.Rle) {
-            bytes += '\0';
-            bytes += static_cast<char>(n);
-            bytes += item.Data;
-        } else {
-            bytes += static_cast<char>(n);
-            bytes.append(item.Data, done, n);
-        }
+        const std::uint32_t offset = item.Offset + done;
+        // The offset and the length (after a 0 for a run) go out in one piece.
+        const char head[] = {static_cast<char>(offset),
+                             static_cast<char>(offset >> 8),
+                             static_cast<char>(offset >> 16),
+                             static_cast<char>(offset >> 24),
+                             item.Rle ? '\0' : static_cast<char>(n),
+                             static_cast<char>(n)};
+        out.Append(std::string_view(head, item.Rle ? 6 : 5));
+        out.Append(item.Rle ? item.Data.View() : item.Data.substr(done, n));
         done += n;
     } while (done < item.Size);
 }
@@ -179,6 +183,20 @@ std::string DescriptionOf(const std::filesystem::path& outputName) {
         name.erase(0, separator + 1);
     name.resize(kDescriptionSize, ' ');
     return name;
+}
+
+void CheckItems(const std::vector<TPatchItem>& items) {
+    for (const TPatchItem& item : items)
+        CheckItem(item);
+}
+
+void WritePatch(const std::vector<TPatchItem>& items, const std::filesystem::path& outputName,
+                TByteSink& out) {
+    out.Append(kWrittenHeader);
+    out.Append(static_cast<char>(kPpf1));
+    out.Append(DescriptionOf(outputName));
+    for (const TPatchItem& item : items)
+        AppendRecords(out, item);
 }
 
 } // namespace
@@ -226,14 +244,10 @@ TPpf TPpf::Parse(std::string_view bytes) {
 }
 
 TBytes TPpf::Serialize(const std::filesystem::path& outputName) const {
-    for (const TPatchItem& item : Items)
-        CheckItem(item);
-    TBytes bytes(kWrittenHeader);
-    bytes += static_cast<char>(kPpf1);
-    bytes += DescriptionOf(outputName);
-    for (const TPatchItem& item : Items)
-        AppendRecords(bytes, item);
-    return bytes;
+    CheckItems(Items);
+    TByteSink out;
+    WritePatch(Items, outputName, out);
+    return out.Take();
 }
 
 void TPpf::LoadFromFile(const std::filesystem::path& name) {
@@ -241,7 +255,12 @@ void TPpf::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {
-    WriteWholeFile(name, Serialize(name));
+    CheckItems(Items);
+    WriteWholeFile(name, [this, &name](TFileStream& file) {
+        TByteSink out(file);
+        WritePatch(Items, name, out);
+        out.Finish();
+    });
 }
 
 } // namespace tarnix

@@ -218,7 +218,8 @@ namespace {
 // Applies items to bytes in memory the plain way, one after the other.
 std::string ReferenceApply(std::string bytes, const std::vector<TPatchItem>& items) {
     for (const TPatchItem& item : items) {
-        const std::string data = item.Rle ? std::string(item.Size, item.Data[0]) : item.Data;
+        const std::string data =
+            item.Rle ? std::string(item.Size, item.Data[0]) : std::string(item.Data);
         if (data.empty())
             continue;
         if (bytes.size() < item.Offset + data.size())
@@ -243,6 +244,33 @@ TEST(ApplyTo, DenseOverlappingItemsMatchOneByOneApplication) {
             const char byte = static_cast<char>('a' + random() % 26);
             items.push_back(random() % 3 == 0 ? RunItem(offset, size, byte)
                                               : Plain(offset, std::string(size, byte)));
+        }
+        const auto target = dir.Write("t.bin", before);
+        TPatch patch;
+        patch.Items = items;
+        patch.ApplyTo(target, {});
+        ASSERT_TRUE(ReadFile(target) == ReferenceApply(before, items)) << "round " << round;
+    }
+}
+
+// Items one after the other, as the comparison makes them: small ones close
+// together, large ones across several windows, empty runs between them, and
+// the last past the end of the file.
+TEST(ApplyTo, ItemsInOffsetOrderMatchOneByOneApplication) {
+    test::TTempDir dir;
+    std::mt19937 random(43);
+    for (int round = 0; round < 20; ++round) {
+        const std::string before(1 + random() % 600000, 'o');
+        std::vector<TPatchItem> items;
+        std::uint32_t offset = 0;
+        while (offset < before.size() + 1000) {
+            offset += static_cast<std::uint32_t>(random() % (round % 2 ? 3000 : 100));
+            const auto size =
+                static_cast<std::uint32_t>(random() % 50 == 0 ? 300000 : random() % 60);
+            const char byte = static_cast<char>('a' + random() % 26);
+            items.push_back(random() % 3 == 0 ? RunItem(offset, size, byte)
+                                              : Plain(offset, std::string(size, byte)));
+            offset += size;
         }
         const auto target = dir.Write("t.bin", before);
         TPatch patch;

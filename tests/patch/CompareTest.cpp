@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "TempDir.h"
 #include "TestSupport.h"
 #include "unitGeneral.h"
@@ -124,6 +127,54 @@ TEST(Compare, NoItemStartsAtTheEofOffset) {
     std::string e = d;
     e.replace(kEofOffset, 4, "\0\0\0\0", 4);
     EXPECT_EQ(CompareBytes(e, d, true), std::vector<TPatchItem>{RunItem(kEofOffset - 1, 5, 'r')});
+}
+
+// The items of the plain scan, a byte at a time within each block.
+std::vector<TPatchItem> ReferenceCompare(const std::string& a, const std::string& b, bool rle) {
+    std::vector<TPatchItem> items;
+    for (std::size_t start = 0; start < a.size(); start += kCompareBlock) {
+        const std::size_t end = std::min(a.size(), start + kCompareBlock);
+        for (std::size_t i = start; i < end; ++i) {
+            if (a[i] == b[i])
+                continue;
+            std::size_t last = i;
+            while (last + 1 < end && a[last + 1] != b[last + 1])
+                ++last;
+            const std::string data = b.substr(i, last - i + 1);
+            const bool run =
+                rle && data.size() >= 3 && data.find_first_not_of(data[0]) == std::string::npos;
+            items.push_back(run ? RunItem(static_cast<std::uint32_t>(i),
+                                          static_cast<std::uint32_t>(data.size()), data[0])
+                                : Plain(static_cast<std::uint32_t>(i), data));
+            i = last;
+        }
+    }
+    return items;
+}
+
+// Stretches of every length at every position relative to the machine words
+// and the blocks the scan goes by, plus runs, at the start and at the end.
+TEST(Compare, AgreesWithTheByteByByteScan) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t size =
+            round < 40 ? random() % 200 : kCompareBlock * 2 - 100 + random() % 200;
+        std::string a(size, '\0');
+        for (char& c : a)
+            c = static_cast<char>('a' + random() % 3);
+        std::string b = a;
+        const auto stretches = size == 0 ? 0u : 1 + random() % 12;
+        for (unsigned k = 0; k < stretches; ++k) {
+            const std::size_t at = k == 0 ? 0 : k == 1 ? size - 1 : random() % size;
+            const std::size_t length = std::min<std::size_t>(1 + random() % 70, size - at);
+            const char fill = random() % 2 ? 'z' : '\0';
+            for (std::size_t i = at; i < at + length; ++i)
+                b[i] = fill == 'z' ? 'z' : static_cast<char>(a[i] + 10 + random() % 3);
+        }
+        for (const bool rle : {false, true})
+            ASSERT_EQ(CompareBytes(a, b, rle), ReferenceCompare(a, b, rle))
+                << "round " << round << ", runs " << rle;
+    }
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// Item bytes kept in shared blocks: they stay valid wherever items go.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "unitGeneral.h"
+#include "unitIPS.h"
+
+namespace tarnix {
+namespace {
+
+using test::Plain;
+
+TEST(ItemBytes, BuiltOneAtATimeHoldTheirBytes) {
+    const TItemBytes none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_NE(none.data(), nullptr);
+    const TItemBytes bytes(std::string("a\0b", 3));
+    EXPECT_EQ(bytes.View(), std::string_view("a\0b", 3));
+    EXPECT_EQ(bytes[2], 'b');
+    EXPECT_EQ(bytes.substr(1), std::string_view("\0b", 2));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("a\0b", 3));
+}
+
+TEST(ItemBytes, CopiesShareAndMovesEmptyTheSource) {
+    TItemBytes first("shared");
+    TItemBytes copy = first;
+    EXPECT_EQ(copy.data(), first.data());
+    TItemBytes moved = std::move(first);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(moved, copy);
+    const TItemBytes& same = copy;
+    copy = same;
+    moved = TItemBytes("other");
+    EXPECT_EQ(copy.View(), "shared");
+    EXPECT_EQ(moved.View(), "other");
+}
+
+TEST(ItemBytes, EqualWhereverKept) {
+    TItemArena arena;
+    EXPECT_EQ(arena.Copy("abc"), TItemBytes("abc"));
+    EXPECT_FALSE(arena.Copy("abc") == TItemBytes("abd"));
+    EXPECT_EQ(arena.Copy(""), TItemBytes());
+}
+
+// Items made by a reader share blocks with all the other items of the patch;
+// they must outlive the patch, the arena and their neighbours.
+TEST(ItemBytes, ItemsOutliveThePatchTheyCameFrom) {
+    std::vector<TPatchItem> kept;
+    {
+        TIps ips;
+        ips.Items = {Plain(1, "one"), Plain(2, std::string(60000, 'x')), Plain(3, "three")};
+        const TBytes file = ips.Serialize();
+        kept = TIps::Parse(file).Items;
+    }
+    TPatch other;
+    other.Items = {kept[0], kept[2]};
+    kept.clear();
+    EXPECT_EQ(other.Items, (std::vector<TPatchItem>{Plain(1, "one"), Plain(3, "three")}));
+}
+
+// Bytes kept for later come out in the order they went in, across blocks and
+// with bytes big enough for a block of their own among them.
+TEST(ItemArena, HandsOutKeptBytesInOrder) {
+    std::vector<std::string> pieces;
+    for (int i = 0; i < 5000; ++i)
+        pieces.push_back(
+            std::string(static_cast<std::size_t>(1 + i % 97), static_cast<char>('a' + i % 26)));
+    pieces.insert(pieces.begin() + 1234, std::string(50000, 'B'));
+    pieces.insert(pieces.begin() + 10, "");
+    std::vector<TItemBytes> handedOut;
+    {
+        TItemArena arena;
+        for (const std::string& piece : pieces)
+            arena.Keep(piece);
+        for (const std::string& piece : pieces)
+            handedOut.push_back(arena.Next(piece.size()));
+    }
+    ASSERT_EQ(handedOut.size(), pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        ASSERT_EQ(handedOut[i].View(), pieces[i]) << i;
+}
+
+TEST(ItemArena, RefusesToHandOutWhatWasNotKept) {
+    TItemArena arena;
+    EXPECT_THROW(arena.Next(1), std::logic_error);
+    arena.Keep("waiting");
+    EXPECT_THROW(arena.Copy("x"), std::logic_error);
+    EXPECT_THROW(arena.Next(8), std::logic_error);
+    EXPECT_EQ(arena.Next(7).View(), "waiting");
+}
+
+} // namespace
+} // namespace tarnix
