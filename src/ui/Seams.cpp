@@ -27,8 +27,8 @@ protected:
     }
 };
 
-void ApplyFilter(QFileDialog& dialog, TPatternProxy& proxy, const TFileDialogSpec& spec) {
-    const std::vector<TFilterEntry> entries = SplitFilter(spec.Filter);
+void ApplyFilter(QFileDialog& dialog, TPatternProxy& proxy, const TFileDialogSpec& wanted) {
+    const std::vector<TFilterEntry> entries = SplitFilter(wanted.Filter);
     QStringList texts;
     for (const TFilterEntry& entry : entries)
         texts << QString::fromStdString(entry.Text);
@@ -49,19 +49,19 @@ void ApplyFilter(QFileDialog& dialog, TPatternProxy& proxy, const TFileDialogSpe
 
 } // namespace
 
-std::optional<std::string> TQtFileDialogs::Choose(QWidget* parent, const TFileDialogSpec& spec,
+std::optional<std::string> TQtFileDialogs::Choose(QWidget* parent, const TFileDialogSpec& wanted,
                                                   const std::string& lastName) {
-    QFileDialog dialog(parent, spec.Title);
+    QFileDialog dialog(parent, wanted.Title);
     // The toolkit's own dialog, so that the filters match as they read.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setObjectName(spec.Name);
+    dialog.setObjectName(wanted.Name);
     auto* proxy = new TPatternProxy;
     dialog.setProxyModel(proxy);
-    dialog.setAcceptMode(spec.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, spec.Save);
-    dialog.setDefaultSuffix(spec.DefaultSuffix);
-    ApplyFilter(dialog, *proxy, spec);
+    dialog.setAcceptMode(wanted.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(wanted.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, wanted.Save);
+    dialog.setDefaultSuffix(wanted.DefaultSuffix);
+    ApplyFilter(dialog, *proxy, wanted);
     if (!lastName.empty())
         dialog.selectFile(QString::fromStdString(lastName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -69,9 +69,9 @@ std::optional<std::string> TQtFileDialogs::Choose(QWidget* parent, const TFileDi
     return dialog.selectedFiles().front().toStdString();
 }
 
-std::optional<std::string> TScriptedFileDialogs::Choose(QWidget*, const TFileDialogSpec& spec,
+std::optional<std::string> TScriptedFileDialogs::Choose(QWidget*, const TFileDialogSpec& wanted,
                                                         const std::string& lastName) {
-    asked_.push_back({spec.Name, lastName});
+    asked_.push_back({wanted.Name, lastName});
     if (next_.empty())
         return std::nullopt;
     std::optional<std::string> name = next_.front();

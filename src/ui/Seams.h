@@ -34,14 +34,14 @@ public:
     virtual ~TFileDialogs() = default;
     // Shows the dialog over `parent`, opening at `lastName`; the chosen full
     // name, or nothing when cancelled.
-    virtual std::optional<std::string> Choose(QWidget* parent, const TFileDialogSpec& spec,
+    virtual std::optional<std::string> Choose(QWidget* parent, const TFileDialogSpec& wanted,
                                               const std::string& lastName) = 0;
 };
 
 // The desktop's file dialogs; an open dialog accepts only existing files.
 class TQtFileDialogs : public TFileDialogs {
 public:
-    std::optional<std::string> Choose(QWidget* parent, const TFileDialogSpec& spec,
+    std::optional<std::string> Choose(QWidget* parent, const TFileDialogSpec& wanted,
                                       const std::string& lastName) override;
 };
 
@@ -57,7 +57,7 @@ public:
     void SetNextCancel() { next_.push_back(std::nullopt); }
     const std::vector<TAsked>& Asked() const { return asked_; }
 
-    std::optional<std::string> Choose(QWidget*, const TFileDialogSpec& spec,
+    std::optional<std::string> Choose(QWidget*, const TFileDialogSpec& wanted,
                                       const std::string& lastName) override;
 
 private:

@@ -184,7 +184,7 @@ private:
     int RunBusy(const std::function<void(TReporter&, const TProgress&)>& operation);
     void RunApply(TReporter& reporter, const TProgress& progress) const;
     void RunCreate(TReporter& reporter, const TProgress& progress) const;
-    void Browse(const TFileDialogSpec& spec, QLineEdit* edit);
+    void Browse(const TFileDialogSpec& wanted, QLineEdit* edit);
     void RunHook(const std::function<void()>& hook) const;
     TMainTab SelectedTab() const;
 

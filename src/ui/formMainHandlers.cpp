@@ -96,9 +96,9 @@ void TMainForm::EditFileExists(QLineEdit* edit) {
     edit->setPalette(palette);
 }
 
-void TMainForm::Browse(const TFileDialogSpec& spec, QLineEdit* edit) {
-    std::string& last = lastNames_[spec.Name];
-    const std::optional<std::string> chosen = services_.Dialogs.Choose(this, spec, last);
+void TMainForm::Browse(const TFileDialogSpec& wanted, QLineEdit* edit) {
+    std::string& last = lastNames_[wanted.Name];
+    const std::optional<std::string> chosen = services_.Dialogs.Choose(this, wanted, last);
     if (!chosen)
         return;
     last = *chosen;
