@@ -53,12 +53,20 @@ inline bool WithinScratchReach(const TPatch& patch) {
     return true;
 }
 
-// A fresh 4 KiB scratch target, the same for every input.
+// A fresh 4 KiB scratch target, the same for every input. Written in place:
+// a safe replacement would hand every input's target to the disk.
 inline std::filesystem::path FreshScratchTarget() {
     const auto target = ScratchFolder() / "target.bin";
-    WriteWholeFile(target, std::string(kScratchSize, kScratchByte));
+    TFileStream stream(target, TFileStream::TMode::Create);
+    stream.Write(std::string(kScratchSize, kScratchByte));
+    stream.Close();
     return target;
 }
+
+// Small bounds on the items of IPS and PPF patches, so that the fuzzer
+// explores the readers instead of building millions of items: far more than
+// any seed needs, and the code that enforces them is the same.
+inline constexpr std::size_t kFuzzMaxItems = std::size_t{1} << 14;
 
 // Whether applying `patch` must be refused: an item reaches past 4 GiB, or
 // the items write more than 4 GiB in all.

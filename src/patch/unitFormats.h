@@ -51,7 +51,8 @@ const char* ExtensionOfKind(TPatchKind kind);
 std::optional<TPatchKind> FormatOfPatchName(const std::filesystem::path& patchName);
 
 // Reads `patchName` as `kind` and applies it to `target`, writing the log to
-// `logName` unless it is empty.
+// `logName` unless it is empty. Running out of memory raises a sentence that
+// names the patch file.
 void LoadAndApply(TPatchKind kind, const std::filesystem::path& patchName,
                   const std::filesystem::path& target, const std::filesystem::path& logName);
 

@@ -115,14 +115,19 @@ void WriteItems(const std::filesystem::path& target, const std::vector<TPatchIte
         throw TPatchError(TooLargeText(target));
     const std::vector<TPiece> pieces = PiecesByWindow(items);
     TWindowWriter writer(stream);
-    for (auto first = pieces.begin(); first != pieces.end();) {
-        auto last = first;
-        while (last != pieces.end() && last->window == first->window)
-            ++last;
-        writer.Write(items, &*first, &*first + (last - first));
-        first = last;
+    // From the first write on, a failure leaves part of the patch behind.
+    try {
+        for (auto first = pieces.begin(); first != pieces.end();) {
+            auto last = first;
+            while (last != pieces.end() && last->window == first->window)
+                ++last;
+            writer.Write(items, &*first, &*first + (last - first));
+            first = last;
+        }
+        stream.Close();
+    } catch (const TPatchError& error) {
+        throw TPartlyPatchedError(error.what(), PartlyPatchedText(error.what()));
     }
-    stream.Close();
 }
 
 } // namespace tarnix
