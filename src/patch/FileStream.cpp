@@ -153,8 +153,10 @@ void TFileStream::CopyFrom(TFileStream& source) {
 }
 
 bool TFileStream::CopyInKernelFrom(TFileStream& source) {
-    constexpr std::size_t kPart = std::size_t{1} << 30;
-    for (;;) {
+    // Each part starts on its way to the disk while the next is copied, so
+    // that syncing the copy afterwards waits for little more than the last.
+    constexpr std::size_t kPart = std::size_t{1} << 25;
+    for (std::uint64_t done = 0;;) {
         const std::optional<std::int64_t> copied = CopyInKernel(source.file_, file_, kPart);
         // Without a kernel copy, reading and writing goes on from where the
         // copy left both files.
@@ -164,6 +166,8 @@ bool TFileStream::CopyInKernelFrom(TFileStream& source) {
             RaiseWriteError();
         if (*copied == 0)
             return true;
+        StartWriteback(file_, done, static_cast<std::uint64_t>(*copied));
+        done += static_cast<std::uint64_t>(*copied);
     }
 }
 
