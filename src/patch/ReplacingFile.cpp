@@ -69,6 +69,9 @@ std::optional<fs::perms> PermissionsOf(const fs::path& name) {
 
 TReplacingFile::TReplacingFile(const fs::path& name, TUse use, std::optional<fs::perms> permissions)
     : name_(name) {
+    // An empty name, or one that ends in a separator, names no file.
+    if (name.filename().empty())
+        RefuseName(name, ENOENT);
     if (use == TUse::Replace)
         CheckReplaceable(name);
     std::FILE* file = nullptr;

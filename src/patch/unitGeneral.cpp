@@ -235,6 +235,12 @@ void CheckRoomForItem(std::size_t count, const char* format) {
                           " items, more than " + format + " patch may have");
 }
 
+void CheckRecordsToWrite(std::uint64_t records, const char* format) {
+    if (records > maxPatchItems)
+        throw TPatchError("The patch would have " + std::to_string(records) + " records; " +
+                          format + " patch may have at most " + std::to_string(maxPatchItems));
+}
+
 TBytes ReadChunk(TFileStream& stream, std::size_t n) {
     return stream.Read(n);
 }

@@ -114,10 +114,11 @@ std::filesystem::path BackupName(const std::filesystem::path& name, unsigned num
 // without being read.
 TBytes ReadPatchFile(const std::filesystem::path& name, std::string_view magic);
 
-// The most items an IPS or PPF patch file may hold (NINJA has its own bound,
-// TNinjaLimits). Each item costs memory however few bytes of the file it
-// takes, so without a bound a small hostile file could fill the memory; the
-// default is more than any real patch has.
+// The most records an IPS or PPF patch file may hold (NINJA has its own
+// bound, TNinjaLimits). Each record is an item in memory however few bytes
+// of the file it takes, so without a bound a small hostile file could fill
+// the memory; the default is more than any real patch has. Readers and
+// writers keep it alike, so that every patch written can be read.
 std::size_t MaxPatchItems();
 // Replaces the bound (tests and the fuzz build take small ones, so that a
 // hostile input is refused quickly) and returns the one replaced.
@@ -125,6 +126,9 @@ std::size_t SetMaxPatchItems(std::size_t maxItems);
 // Raises, naming `format` ("an IPS"), when a reader holding `count` items
 // would add one more than MaxPatchItems allows.
 void CheckRoomForItem(std::size_t count, const char* format);
+// Raises, naming `format`, when a writer would write more than
+// MaxPatchItems records.
+void CheckRecordsToWrite(std::uint64_t records, const char* format);
 
 TBytes ReadChunk(TFileStream& stream, std::size_t n);
 void WriteChunk(TFileStream& stream, std::string_view bytes);

@@ -70,6 +70,7 @@ TIps TIps::Parse(std::string_view bytes) {
 }
 
 TBytes TIps::Serialize() const {
+    CheckRecordsToWrite(Items.size(), "an IPS");
     for (const TPatchItem& item : Items)
         CheckItem(item);
     TBytes bytes(kHeader);

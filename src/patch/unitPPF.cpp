@@ -160,6 +160,11 @@ void CheckItem(const TPatchItem& item) {
         RefuseItem(item, "it reaches past 4 GiB");
 }
 
+// The records AppendRecords writes for `item`.
+std::uint64_t RecordsOf(const TPatchItem& item) {
+    return item.Size == 0 ? 1 : (std::uint64_t{item.Size} + kMaxRecord - 1) / kMaxRecord;
+}
+
 // One item as records of at most kMaxRecord bytes or repeats each, at
 // advancing offsets. A run of 0 still gets its one record.
 void AppendRecords(TBytes& bytes, const TPatchItem& item) {
@@ -233,8 +238,12 @@ TPpf TPpf::Parse(std::string_view bytes) {
 }
 
 TBytes TPpf::Serialize(const std::filesystem::path& outputName) const {
-    for (const TPatchItem& item : Items)
+    std::uint64_t records = 0;
+    for (const TPatchItem& item : Items) {
         CheckItem(item);
+        records += RecordsOf(item);
+    }
+    CheckRecordsToWrite(records, "a PPF");
     TBytes bytes(kWrittenHeader);
     bytes += static_cast<char>(kPpf1);
     bytes += DescriptionOf(outputName);

@@ -127,6 +127,25 @@ TEST(HostileItemCount, IpsAndPpfItemsAreBounded) {
     }
 }
 
+// The writers keep the same bound, counting records, so that every patch
+// they write can be read back.
+TEST(HostileItemCount, WritersKeepTheBoundReadersKeep) {
+    using namespace test;
+    const TMaxPatchItemsScope limit(10);
+    TIps ips;
+    ips.Items.assign(10, Plain(5, "x"));
+    EXPECT_EQ(TIps::Parse(ips.Serialize()).Count(), 10u);
+    ips.Items.push_back(Plain(5, "x"));
+    EXPECT_EQ(ErrorText([&] { ips.Serialize(); }),
+              "The patch would have 11 records; an IPS patch may have at most 10");
+    TPpf ppf;
+    ppf.Items = {Plain(0, std::string(255 * 9, 'p')), RunItem(5000, 0, 'r')};
+    EXPECT_EQ(TPpf::Parse(ppf.Serialize("p.ppf")).Count(), 10u);
+    ppf.Items[0] = Plain(0, std::string(255 * 9 + 1, 'p'));
+    EXPECT_EQ(ErrorText([&] { ppf.Serialize("p.ppf"); }),
+              "The patch would have 11 records; a PPF patch may have at most 10");
+}
+
 // The magic is checked before the rest of the file is read: a file of
 // 4 GiB (sparse, so it takes no room) that is of another kind is refused as
 // such at once, while one of the right kind is refused for its size.

@@ -64,6 +64,8 @@ TEST(ReplacingFile, RefusesWhatIsNotAFileAndNamesTooLong) {
         {dir / "folder", "Is a directory"},
         {dir / tooLong, "File name too long"},
         {"/dev/null", "Something that is not a file has that name"},
+        {"", "No such file or directory"},
+        {dir / "new-folder/", "No such file or directory"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorText([&] { TReplacingFile file(c.name); }),
