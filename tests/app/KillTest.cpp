@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -27,9 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
 
-constexpr std::size_t kTargetSize = 24 << 20;
+constexpr std::size_t kTargetSize = 8 << 20;
 constexpr std::uint32_t kStep = 4096;
-constexpr int kKills = 8;
+constexpr int kKills = 12;
 
 std::string Noise(std::size_t size) {
     std::string bytes(size, '\0');
@@ -84,9 +85,8 @@ bool PatchedUpToSomePoint(const std::string& bytes, const std::string& before,
                           const std::string& after) {
     if (bytes.size() != before.size())
         return false;
-    std::size_t point = 0;
-    while (point < bytes.size() && bytes[point] == after[point])
-        ++point;
+    const std::size_t point = static_cast<std::size_t>(
+        std::mismatch(bytes.begin(), bytes.end(), after.begin()).first - bytes.begin());
     return bytes.compare(point, std::string::npos, before, point, std::string::npos) == 0;
 }
 
