@@ -18,12 +18,20 @@ inline constexpr std::uint64_t kScratchReach = 1 << 16;
 inline constexpr std::size_t kScratchSize = 4096;
 inline constexpr char kScratchByte = '\x5A';
 
+// Where the scratch folder goes: in memory where the host has a memory file
+// system, since an apply syncs its log, which on a disk would slow every
+// input several times over.
+inline std::filesystem::path ScratchParent() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // A folder of this process's own, removed when the process ends normally.
 class TScratchFolder {
 public:
-    TScratchFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("tarnix-fuzz-" + std::to_string(::getpid()))) {
+    TScratchFolder() : path_(ScratchParent() / ("tarnix-fuzz-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path_);
     }
     ~TScratchFolder() {
