@@ -153,10 +153,8 @@ void TFileStream::CopyFrom(TFileStream& source) {
 }
 
 bool TFileStream::CopyInKernelFrom(TFileStream& source) {
-    // Each part starts on its way to the disk while the next is copied, so
-    // that syncing the copy afterwards waits for little more than the last.
-    constexpr std::size_t kPart = std::size_t{1} << 25;
-    for (std::uint64_t done = 0;;) {
+    constexpr std::size_t kPart = std::size_t{1} << 30;
+    for (;;) {
         const std::optional<std::int64_t> copied = CopyInKernel(source.file_, file_, kPart);
         // Without a kernel copy, reading and writing goes on from where the
         // copy left both files.
@@ -166,8 +164,6 @@ bool TFileStream::CopyInKernelFrom(TFileStream& source) {
             RaiseWriteError();
         if (*copied == 0)
             return true;
-        StartWriteback(file_, done, static_cast<std::uint64_t>(*copied));
-        done += static_cast<std::uint64_t>(*copied);
     }
 }
 

@@ -114,9 +114,4 @@ std::optional<std::int64_t> CopyInKernel(std::FILE* from, std::FILE* to, std::si
     return copied;
 }
 
-void StartWriteback(std::FILE* file, std::uint64_t offset, std::uint64_t length) {
-    ::sync_file_range(::fileno(file), static_cast<off_t>(offset), static_cast<off_t>(length),
-                      SYNC_FILE_RANGE_WRITE);
-}
-
 } // namespace tarnix

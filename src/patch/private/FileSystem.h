@@ -61,9 +61,4 @@ bool CloneContents(std::FILE* from, std::FILE* to);
 // file systems have no such copy; the caller then reads and writes.
 std::optional<std::int64_t> CopyInKernel(std::FILE* from, std::FILE* to, std::size_t n);
 
-// Starts handing the `length` bytes at `offset` of the file to the disk
-// without waiting for them, so that a later SyncFile has less to wait for.
-// Does nothing where the host can't.
-void StartWriteback(std::FILE* file, std::uint64_t offset, std::uint64_t length);
-
 } // namespace tarnix
