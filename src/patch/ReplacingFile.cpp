@@ -67,8 +67,9 @@ std::optional<fs::perms> PermissionsOf(const fs::path& name) {
 
 } // namespace
 
-TReplacingFile::TReplacingFile(const fs::path& name, TUse use, std::optional<fs::perms> permissions)
-    : name_(name) {
+TReplacingFile::TReplacingFile(const fs::path& name, TUse use, std::optional<fs::perms> permissions,
+                               TSync sync)
+    : name_(name), sync_(sync) {
     // An empty name, or one that ends in a separator, names no file.
     if (name.filename().empty())
         RefuseName(name, ENOENT);
@@ -103,7 +104,8 @@ TReplacingFile::~TReplacingFile() {
 void TReplacingFile::Finish() {
     if (finished_)
         return;
-    stream_->Sync();
+    if (sync_ == TSync::ToDisk)
+        stream_->Sync();
     stream_->Close();
     finished_ = true;
 }
@@ -112,7 +114,8 @@ void TReplacingFile::Committed(const fs::path& name) {
     committed_ = true;
     // The file is in place either way; a folder that can't be synced only
     // makes the rename less certain to outlast a power cut.
-    SyncFolder(name.parent_path());
+    if (sync_ == TSync::ToDisk)
+        SyncFolder(name.parent_path());
 }
 
 void TReplacingFile::Commit() {

@@ -121,9 +121,14 @@ void TPatch::WriteLog(TFileStream& log) const {
 }
 
 void TPatch::ApplyTo(const fs::path& target, const fs::path& logName) const {
+    // The log is made whole before the target is touched, so that a log
+    // that can't be made stops the apply with the target as it was. It is
+    // flushed, not synced: syncing even a small file makes the file system
+    // write out the backup made just before, the whole target's worth.
     std::optional<TReplacingFile> log;
     if (!logName.empty()) {
-        log.emplace(logName);
+        log.emplace(logName, TReplacingFile::TUse::Replace, std::nullopt,
+                    TReplacingFile::TSync::ToSystem);
         WriteLog(log->Stream());
         log->Finish();
     }
@@ -180,8 +185,13 @@ fs::path MakeBackup(const fs::path& name) {
     TFileStream source(name, TFileStream::TMode::Read);
     std::error_code ec;
     const fs::perms permissions = fs::status(name, ec).permissions();
+    // The copy is as large as the target: handing it to the disk would add
+    // a write of the whole file to the disk to every apply, several times
+    // the copy itself. Renamed once whole, it is safe from a kill, a full
+    // disk or a file-size limit; only a power cut soon after can lose it.
     TReplacingFile copy(BackupName(name, 0), TReplacingFile::TUse::FreeName,
-                        ec ? std::nullopt : std::optional(permissions));
+                        ec ? std::nullopt : std::optional(permissions),
+                        TReplacingFile::TSync::ToSystem);
     copy.Stream().CopyFrom(source);
     constexpr unsigned kMaxAttempts = 100000;
     for (unsigned number = 0; number < kMaxAttempts; ++number) {

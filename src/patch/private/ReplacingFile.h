@@ -1,10 +1,10 @@
 #pragma once
 // Putting a complete new file in place of another. The patch writers, the
 // backup and the log write their file beside its final name under a
-// temporary name, hand it to the disk and rename it into place only when it
-// is whole: until then a file of the final name stays as it was, and a
-// failure, or an end without a commit, removes the temporary file. A link at
-// the final name is replaced, never followed.
+// temporary name and rename it into place only when it is whole: until then
+// a file of the final name stays as it was, and a failure, or an end without
+// a commit, removes the temporary file. A link at the final name is
+// replaced, never followed.
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +18,11 @@ public:
     // Whether the new file replaces `name` (Commit) or takes a name that is
     // still free (CommitIfFree).
     enum class TUse { Replace, FreeName };
+    // Whether the new file is handed to the disk before it takes its name
+    // (and the folder after), or only flushed to the system: then it is
+    // whole under its name whatever happens to the program, but a power cut
+    // soon after may lose it.
+    enum class TSync { ToDisk, ToSystem };
 
     // Creates the temporary file beside `name` (in the same folder, so that
     // the rename stays on one file system). To replace `name`, it is checked
@@ -28,7 +33,8 @@ public:
     // `permissions`, or else those of the file it replaces, or the default
     // ones.
     explicit TReplacingFile(const std::filesystem::path& name, TUse use = TUse::Replace,
-                            std::optional<std::filesystem::perms> permissions = {});
+                            std::optional<std::filesystem::perms> permissions = {},
+                            TSync sync = TSync::ToDisk);
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -37,12 +43,12 @@ public:
     TFileStream& Stream() { return *stream_; }
     const std::filesystem::path& TemporaryName() const { return temporary_; }
 
-    // Flushes the new file and hands it to the disk, so that a full disk
-    // shows now; nothing more is written after it. Commit does it when it
-    // wasn't done.
+    // Flushes the new file (and hands it to the disk, with TSync::ToDisk),
+    // so that a full disk shows now; nothing more is written after it.
+    // Commit does it when it wasn't done.
     void Finish();
-    // Renames the new file over the final name and syncs the folder, so
-    // that the name holds the whole new file.
+    // Renames the new file over the final name (and syncs the folder, with
+    // TSync::ToDisk), so that the name holds the whole new file.
     void Commit();
     // The same under `name` (in the same folder) instead, unless anything
     // has that name: false then, and the new file stays for another name.
@@ -54,6 +60,7 @@ private:
     std::filesystem::path name_;
     std::filesystem::path temporary_;
     std::optional<TFileStream> stream_;
+    TSync sync_;
     bool finished_ = false;
     bool committed_ = false;
 };
