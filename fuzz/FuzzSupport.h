@@ -19,8 +19,8 @@ inline constexpr std::size_t kScratchSize = 4096;
 inline constexpr char kScratchByte = '\x5A';
 
 // Where the scratch folder goes: in memory where the host has a memory file
-// system, since an apply syncs its log, which on a disk would slow every
-// input several times over.
+// system, since every apply creates, writes and renames its log, which on a
+// disk slows every input.
 inline std::filesystem::path ScratchParent() {
     std::error_code ec;
     if (std::filesystem::is_directory("/dev/shm", ec))
