@@ -18,12 +18,20 @@ inline constexpr std::uint64_t kScratchReach = 1 << 16;
 inline constexpr std::size_t kScratchSize = 4096;
 inline constexpr char kScratchByte = '\x5A';
 
+// Where the scratch folder goes: in memory where the host has a memory file
+// system, since every apply creates, writes and renames its log, which on a
+// disk slows every input.
+inline std::filesystem::path ScratchParent() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // A folder of this process's own, removed when the process ends normally.
 class TScratchFolder {
 public:
-    TScratchFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("tarnix-fuzz-" + std::to_string(::getpid()))) {
+    TScratchFolder() : path_(ScratchParent() / ("tarnix-fuzz-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path_);
     }
     ~TScratchFolder() {
@@ -53,12 +61,20 @@ inline bool WithinScratchReach(const TPatch& patch) {
     return true;
 }
 
-// A fresh 4 KiB scratch target, the same for every input.
+// A fresh 4 KiB scratch target, the same for every input. Written in place:
+// a safe replacement would hand every input's target to the disk.
 inline std::filesystem::path FreshScratchTarget() {
     const auto target = ScratchFolder() / "target.bin";
-    WriteWholeFile(target, std::string(kScratchSize, kScratchByte));
+    TFileStream stream(target, TFileStream::TMode::Create);
+    stream.Write(std::string(kScratchSize, kScratchByte));
+    stream.Close();
     return target;
 }
+
+// Small bounds on the items of IPS and PPF patches, so that the fuzzer
+// explores the readers instead of building millions of items: far more than
+// any seed needs, and the code that enforces them is the same.
+inline constexpr std::size_t kFuzzMaxItems = std::size_t{1} << 14;
 
 // Whether applying `patch` must be refused: an item reaches past 4 GiB, or
 // the items write more than 4 GiB in all.

@@ -8,6 +8,10 @@
 #include "FuzzVerdict.h"
 #include "unitIPS.h"
 
+// Set before the first input, replayed or fuzzed.
+[[maybe_unused]] static const bool limitSet =
+    (tarnix::SetMaxPatchItems(tarnix::fuzz::kFuzzMaxItems), true);
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnix;
     TIps ips;

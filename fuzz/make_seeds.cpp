@@ -175,6 +175,12 @@ void WritePpfLayoutSeeds(const TSeedWriter& write) {
     write("method2-undo-diz.ppf", Ppf3Header(false, true) + Ppf3Record(10, "abc", true) +
                                       Ppf3Record(5, "de", true) + Diz("diz", 2));
     write("diz-only.ppf", Ppf3Header(false, false) + Diz("just text", 2));
+    // The markers' text inside records is data, not a block.
+    write("method1-markers-in-data.ppf", Ppf2Header(4096) + Ppf1Record(10, "@BEGIN_FILE_ID.DIZ") +
+                                             Ppf1Record(40, "@END_FILE_ID.DIZ"));
+    write("method2-marker-in-undo.ppf", Ppf3Header(false, true) + LittleEndian(10, 8) + '\x12' +
+                                            std::string(18, 'u') + "@BEGIN_FILE_ID.DIZ" +
+                                            Ppf3Record(40, "de", true));
 }
 
 void WritePpfDamagedSeeds(const TSeedWriter& write) {

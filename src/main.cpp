@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "WindowModule.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit, a write should fail with a message like any
+    // other, not end the program without a word halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const tarnix::TCommand command = tarnix::ParseCommandLine(arguments);
     const tarnix::TStartSituation situation = tarnix::SituationOfThisProcess();

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <exception>
+#include <new>
 
 #include "Options.h"
 #include "Startup.h"
@@ -64,6 +65,9 @@ int RunOperation(TReporter& reporter, const std::function<void()>& operation) {
     try {
         operation();
         return 0;
+    } catch (const std::bad_alloc&) {
+        reporter.Error("There is not enough memory to finish the operation.");
+        return 1;
     } catch (const std::exception& error) {
         reporter.Error(error.what());
         return 1;

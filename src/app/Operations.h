@@ -23,8 +23,10 @@ struct TApplyInputs {
 // (FormatOfPatchName).
 using TPatchFormat = TPatchKind;
 
-// Checks both files, makes the backup, reads the patch and applies it, then
-// reports message 16.
+// Checks both files (a patch that is the file to patch, also through a link,
+// is refused before anything is written), makes the backup, reads the patch
+// and applies it, then reports message 16. A failure once the target was
+// written to says that it was only partly patched and names the backup.
 void ApplyPatch(const TApplyInputs& inputs, TReporter& reporter);
 
 struct TCreateInputs {

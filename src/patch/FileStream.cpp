@@ -1,10 +1,13 @@
 #include "FileStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "FileSystem.h"
 #include "PatchError.h"
+#include "ReplacingFile.h"
 
 namespace tarnix {
 
@@ -77,6 +80,11 @@ TFileStream::TFileStream(const std::filesystem::path& name, TMode mode) : name_(
     std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
 }
 
+TFileStream::TFileStream(std::FILE* file, const std::filesystem::path& name, TMode mode)
+    : name_(name), file_(file), mode_(mode) {
+    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+}
+
 TFileStream::~TFileStream() {
     if (file_)
         std::fclose(file_);
@@ -95,19 +103,68 @@ std::size_t TFileStream::ReadInto(char* buffer, std::size_t n) {
     return got;
 }
 
+std::string TFileStream::ReadToEnd() {
+    const std::uint64_t size = Size();
+    const std::uint64_t position = Position();
+    if (size > kMaxFileSize)
+        throw TPatchError(TooLargeText(name_));
+    std::string bytes = Read(static_cast<std::size_t>(size - std::min(size, position)));
+    // A file that grew since its size was taken is read to its end.
+    char buffer[4096];
+    while (std::size_t got = ReadInto(buffer, sizeof buffer)) {
+        bytes.append(buffer, got);
+        if (bytes.size() > kMaxFileSize)
+            throw TPatchError(TooLargeText(name_));
+    }
+    return bytes;
+}
+
+std::size_t TFileStream::WriteAllowance(std::size_t n) {
+    if (writeBudget == nullptr) [[likely]]
+        return n;
+    const std::size_t allowed = static_cast<std::size_t>(std::min<std::uint64_t>(n, *writeBudget));
+    *writeBudget -= allowed;
+    return allowed;
+}
+
 void TFileStream::Write(std::string_view bytes) {
     if (bytes.empty())
         return;
-    if (writeBudget != nullptr && bytes.size() > *writeBudget) [[unlikely]] {
-        std::fwrite(bytes.data(), 1, static_cast<std::size_t>(*writeBudget), file_);
-        *writeBudget = 0;
+    const std::size_t allowed = WriteAllowance(bytes.size());
+    if (allowed < bytes.size()) [[unlikely]] {
+        std::fwrite(bytes.data(), 1, allowed, file_);
         errno = ENOSPC;
         RaiseWriteError();
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         RaiseWriteError();
-    if (writeBudget != nullptr)
-        *writeBudget -= bytes.size();
+}
+
+void TFileStream::CopyFrom(TFileStream& source) {
+    // The seam's budget counts bytes written, which a shared block or a
+    // kernel copy would bypass.
+    if (writeBudget == nullptr) {
+        if (CloneContents(source.file_, file_) || CopyInKernelFrom(source))
+            return;
+    }
+    const auto buffer = std::make_unique<char[]>(kBufferSize);
+    while (const std::size_t got = source.ReadInto(buffer.get(), kBufferSize))
+        Write(std::string_view(buffer.get(), got));
+}
+
+bool TFileStream::CopyInKernelFrom(TFileStream& source) {
+    constexpr std::size_t kPart = std::size_t{1} << 30;
+    for (;;) {
+        const std::optional<std::int64_t> copied = CopyInKernel(source.file_, file_, kPart);
+        // Without a kernel copy, reading and writing goes on from where the
+        // copy left both files.
+        if (!copied)
+            return false;
+        if (*copied < 0)
+            RaiseWriteError();
+        if (*copied == 0)
+            return true;
+    }
 }
 
 void TFileStream::Seek(std::uint64_t position) {
@@ -126,6 +183,11 @@ std::uint64_t TFileStream::Size() {
     std::error_code ec;
     const auto size = std::filesystem::file_size(name_, ec);
     return ec ? 0 : size;
+}
+
+void TFileStream::Sync() {
+    if (!SyncFile(file_))
+        RaiseWriteError();
 }
 
 void TFileStream::Close() {
@@ -163,18 +225,7 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 std::string ReadWholeFile(const std::filesystem::path& name) {
     TFileStream stream(name, TFileStream::TMode::Read);
-    const std::uint64_t size = stream.Size();
-    if (size > kMaxFileSize)
-        throw TPatchError(TooLargeText(name));
-    std::string bytes = stream.Read(static_cast<std::size_t>(size));
-    // A file that grew since its size was taken is read to its end.
-    char buffer[4096];
-    while (std::size_t got = stream.ReadInto(buffer, sizeof buffer)) {
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxFileSize)
-            throw TPatchError(TooLargeText(name));
-    }
-    return bytes;
+    return stream.ReadToEnd();
 }
 
 void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes) {
@@ -183,9 +234,9 @@ void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes) {
 
 void WriteWholeFile(const std::filesystem::path& name,
                     const std::function<void(TFileStream&)>& write) {
-    TFileStream stream(name, TFileStream::TMode::Create);
-    write(stream);
-    stream.Close();
+    TReplacingFile file(name);
+    write(file.Stream());
+    file.Commit();
 }
 
 } // namespace tarnix

@@ -25,6 +25,10 @@ public:
     };
 
     TFileStream(const std::filesystem::path& name, TMode mode);
+    // Takes over `file`, already open in `mode`; `name` is the file the
+    // texts name, which may differ from the one opened (a new file written
+    // under a temporary name names the file it will become).
+    TFileStream(std::FILE* file, const std::filesystem::path& name, TMode mode);
     ~TFileStream();
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -33,19 +37,33 @@ public:
     std::string Read(std::size_t n);
     // Reads into `buffer`, returning how many bytes arrived (0 at the end).
     std::size_t ReadInto(char* buffer, std::size_t n);
+    // From the current position to the end, as one string; a file of 4 GiB
+    // or more is refused.
+    std::string ReadToEnd();
     // All of `bytes`, or an error naming the file.
     void Write(std::string_view bytes);
+    // The rest of `source` appended, copied inside the kernel where the host
+    // can (shared blocks where the file system offers them), and read and
+    // written otherwise. Only for a stream that nothing was written to yet.
+    void CopyFrom(TFileStream& source);
     // A failed seek is a read error on a stream opened for reading, a write
     // error otherwise.
     void Seek(std::uint64_t position);
     std::uint64_t Position();
+    // Size of the file that Name() names.
     std::uint64_t Size();
+    // Flushes and hands the data to the disk, raising a write error.
+    void Sync();
     // Flushes and closes, raising the write error that a late flush reports.
     void Close();
 
     const std::filesystem::path& Name() const { return name_; }
 
 private:
+    // The bytes of a write of `n` that may pass while a TWriteFailureAfter
+    // lives (all of them otherwise), taken from its budget.
+    static std::size_t WriteAllowance(std::size_t n);
+    bool CopyInKernelFrom(TFileStream& source);
     [[noreturn]] void RaiseWriteError() const;
     [[noreturn]] void RaiseReadError() const;
 
@@ -55,8 +73,9 @@ private:
 };
 
 // A seam for the tests of write failures: while one lives, the file layer's
-// writes succeed for `bytes` bytes in all and then fail as on a full disk
-// ("No space left on device"), naming the file written. One at a time.
+// writes (copies included) succeed for `bytes` bytes in all and then fail as
+// on a full disk ("No space left on device"), naming the file written. One at
+// a time.
 class TWriteFailureAfter {
 public:
     explicit TWriteFailureAfter(std::uint64_t bytes);
@@ -84,7 +103,9 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The whole file as bytes; refuses files of 4 GiB or more.
 std::string ReadWholeFile(const std::filesystem::path& name);
-// Creates (or empties) `name` and writes `bytes`, checking every step.
+// Puts a file holding `bytes` in place of `name`: it is written beside it
+// under a temporary name and renamed over `name` only when complete, so a
+// failure leaves the old file (see TReplacingFile).
 void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes);
 // The same for a file written in pieces: `write` writes them to the stream.
 void WriteWholeFile(const std::filesystem::path& name,

@@ -18,6 +18,18 @@ private:
     int code_;
 };
 
+// A failure after the target of an apply was written to: the file holds part
+// of the patch. The message says so; Reason() is the failure's own text.
+class TPartlyPatchedError : public TPatchError {
+public:
+    TPartlyPatchedError(const std::string& reason, const std::string& message)
+        : TPatchError(message), reason_(reason) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
 // Raises the catalogue text of `code` (see PatchMessage), carrying the code.
 [[noreturn]] void RaisePatchMessage(unsigned code, const std::string& argument = {});
 

@@ -52,6 +52,27 @@ constexpr bool IsBlankOrControl(char c) {
     return code <= 0x20 || code == 0x7F;
 }
 
+// `text` fit to stand quoted in a message: bytes outside printable ASCII
+// (control characters, DEL, and bytes of 0x80 and above, which may not be
+// text at all) are shown as \xHH, so that patch bytes never reach the
+// user's terminal or message box raw.
+inline std::string PrintableText(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 0x20 && code < 0x7F) {
+            shown += c;
+            continue;
+        }
+        shown += "\\x";
+        shown += kDigits[code >> 4];
+        shown += kDigits[code & 0x0F];
+    }
+    return shown;
+}
+
 // `text` without the leading and trailing characters that `strip` accepts.
 template <class TStrip> constexpr std::string_view TrimIf(std::string_view text, TStrip strip) {
     while (!text.empty() && strip(text.front()))

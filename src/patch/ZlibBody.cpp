@@ -81,9 +81,11 @@ std::string InflateBody(std::string_view compressed, std::size_t limit) {
         body.append(piece, 0, produced);
         if (code == Z_STREAM_END)
             break;
-        // No progress with all input given: the stream was cut short.
+        // No progress with all input given: the stream was cut short. What
+        // was decoded so far is unchecked (the Adler-32 is at the end), so
+        // none of it is used.
         if (code == Z_BUF_ERROR && z.avail_in == 0 && given == compressed.size())
-            break;
+            throw TPatchError("The patch file is damaged: its compressed body is cut short");
         if (code != Z_OK)
             RaiseZlib(code);
     }

@@ -1,5 +1,7 @@
 #include "unitFormats.h"
 
+#include <new>
+
 #include "unitIPS.h"
 #include "unitPPF.h"
 
@@ -60,13 +62,18 @@ std::optional<TPatchKind> FormatOfPatchName(const fs::path& patchName) {
 
 void LoadAndApply(TPatchKind kind, const fs::path& patchName, const fs::path& target,
                   const fs::path& logName, const TProgress& progress) {
-    switch (kind) {
-    case TPatchKind::Ips:
-        return LoadAndApplyAs<TIps>(patchName, target, logName, progress);
-    case TPatchKind::Ppf:
-        return LoadAndApplyAs<TPpf>(patchName, target, logName, progress);
-    case TPatchKind::Ninja:
-        return LoadAndApplyAs<TNinja>(patchName, target, logName, progress);
+    try {
+        switch (kind) {
+        case TPatchKind::Ips:
+            return LoadAndApplyAs<TIps>(patchName, target, logName, progress);
+        case TPatchKind::Ppf:
+            return LoadAndApplyAs<TPpf>(patchName, target, logName, progress);
+        case TPatchKind::Ninja:
+            return LoadAndApplyAs<TNinja>(patchName, target, logName, progress);
+        }
+    } catch (const std::bad_alloc&) {
+        throw TPatchError("There is not enough memory to apply the patch file \"" +
+                          FullFileName(patchName) + "\".");
     }
 }
 

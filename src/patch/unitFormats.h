@@ -52,7 +52,8 @@ std::optional<TPatchKind> FormatOfPatchName(const std::filesystem::path& patchNa
 
 // Reads `patchName` as `kind` and applies it to `target`, writing the log to
 // `logName` unless it is empty. `progress` follows the NINJA check's digests,
-// then the writing.
+// then the writing. Running out of memory raises a sentence that names the
+// patch file.
 void LoadAndApply(TPatchKind kind, const std::filesystem::path& patchName,
                   const std::filesystem::path& target, const std::filesystem::path& logName,
                   const TProgress& progress = {});

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "FileSystem.h"
+#include "ReplacingFile.h"
 
 namespace tarnix {
 
@@ -57,38 +61,76 @@ void RaisePatchMessage(unsigned code, const std::string& argument) {
 }
 
 void RaiseConvertError(const std::string& text) {
-    throw TPatchError("'" + text + "' is not a valid integer value");
+    throw TPatchError("'" + PrintableText(text) + "' is not a valid integer value");
 }
 
 // ---------------------------------------------------------------- applying
 
+std::string PartlyPatchedText(const std::string& reason, const std::string& backup) {
+    std::string text = reason;
+    text += !reason.empty() && reason.back() == '.' ? " " : ". ";
+    text += "The file was only partly patched";
+    text += backup.empty() ? "." : "; \"" + backup + "\" holds the original.";
+    return text;
+}
+
 namespace {
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
+constexpr std::size_t kLogBuffer = 1 << 16;
+
+void AppendNumber(std::string& text, std::uint32_t number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
+
+// Puts the log in its place once the items are written; the target is
+// patched whatever happens to the log now.
+void CommitLog(TReplacingFile& log) {
+    try {
+        log.Commit();
+    } catch (const TPatchError& error) {
+        throw TPatchError(std::string(error.what()) +
+                          ". The file has been patched; only its log is missing.");
     }
-    return text;
 }
 
 } // namespace
 
-std::vector<std::string> TPatch::LogLines() const {
-    std::vector<std::string> lines{"Tarnix Log File", kMakerUrl, "", "Patching actions:", ""};
-    lines.reserve(lines.size() + Items.size());
-    for (const TPatchItem& item : Items)
-        lines.push_back("POS: " + std::to_string(item.Offset) +
-                        " SIZE: " + std::to_string(item.Size));
-    return lines;
+void TPatch::WriteLog(TFileStream& log) const {
+    std::string text =
+        std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n";
+    text.reserve(kLogBuffer + 64);
+    for (const TPatchItem& item : Items) {
+        text += "POS: ";
+        AppendNumber(text, item.Offset);
+        text += " SIZE: ";
+        AppendNumber(text, item.Size);
+        text += "\r\n";
+        if (text.size() >= kLogBuffer) {
+            log.Write(text);
+            text.clear();
+        }
+    }
+    log.Write(text);
 }
 
 void TPatch::ApplyTo(const fs::path& target, const fs::path& logName,
                      const TProgress& progress) const {
+    // The log is made whole before the target is touched, so that a log
+    // that can't be made stops the apply with the target as it was. It is
+    // flushed, not synced: syncing even a small file makes the file system
+    // write out the backup made just before, the whole target's worth.
+    std::optional<TReplacingFile> log;
+    if (!logName.empty()) {
+        log.emplace(logName, TReplacingFile::TUse::Replace, std::nullopt,
+                    TReplacingFile::TSync::ToSystem);
+        WriteLog(log->Stream());
+        log->Finish();
+    }
     WriteItems(target, Items, progress);
-    if (!logName.empty())
-        WriteWholeFile(logName, JoinLines(LogLines()));
+    if (log)
+        CommitLog(*log);
 }
 
 // ---------------------------------------------------------------- file names
@@ -135,26 +177,75 @@ fs::path BackupName(const fs::path& name, unsigned number) {
     return file + ".bak";
 }
 
+fs::path MakeBackup(const fs::path& name) {
+    TFileStream source(name, TFileStream::TMode::Read);
+    std::error_code ec;
+    const fs::perms permissions = fs::status(name, ec).permissions();
+    // The copy is as large as the target: handing it to the disk would add
+    // a write of the whole file to the disk to every apply, several times
+    // the copy itself. Renamed once whole, it is safe from a kill, a full
+    // disk or a file-size limit; only a power cut soon after can lose it.
+    TReplacingFile copy(BackupName(name, 0), TReplacingFile::TUse::FreeName,
+                        ec ? std::nullopt : std::optional(permissions),
+                        TReplacingFile::TSync::ToSystem);
+    copy.Stream().CopyFrom(source);
+    constexpr unsigned kMaxAttempts = 100000;
+    for (unsigned number = 0; number < kMaxAttempts; ++number) {
+        const fs::path backup = BackupName(name, number);
+        if (copy.CommitIfFree(backup))
+            return backup;
+    }
+    throw TPatchError(CreateErrorText(BackupName(name, kMaxAttempts), EEXIST));
+}
+
 bool BackupFile(const fs::path& name) {
     if (!IsExistingFile(name))
         return false;
-    constexpr unsigned kMaxAttempts = 100000;
-    for (unsigned number = 0; number < kMaxAttempts; ++number) {
-        const fs::path copy = BackupName(name, number);
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(copy, ec)))
-            continue;
-        if (fs::copy_file(name, copy, fs::copy_options::none, ec))
-            return true;
-        if (ec == std::errc::file_exists)
-            continue;
-        fs::remove(copy, ec);
+    try {
+        MakeBackup(name);
+        return true;
+    } catch (const TPatchError&) {
         return false;
     }
-    return false;
 }
 
 // ---------------------------------------------------------------- streams
+
+TBytes ReadPatchFile(const fs::path& name, std::string_view magic) {
+    TFileStream stream(name, TFileStream::TMode::Read);
+    if (stream.Read(magic.size()) != magic)
+        RaisePatchMessage(3);
+    stream.Seek(0);
+    return stream.ReadToEnd();
+}
+
+namespace {
+
+std::size_t maxPatchItems = std::size_t{1} << 22;
+
+} // namespace
+
+std::size_t MaxPatchItems() {
+    return maxPatchItems;
+}
+
+std::size_t SetMaxPatchItems(std::size_t maxItems) {
+    const std::size_t replaced = maxPatchItems;
+    maxPatchItems = maxItems;
+    return replaced;
+}
+
+void CheckRoomForItem(std::size_t count, const char* format) {
+    if (count >= maxPatchItems)
+        throw TPatchError("The patch file holds more than " + std::to_string(maxPatchItems) +
+                          " items, more than " + format + " patch may have");
+}
+
+void CheckRecordsToWrite(std::uint64_t records, const char* format) {
+    if (records > maxPatchItems)
+        throw TPatchError("The patch would have " + std::to_string(records) + " records; " +
+                          format + " patch may have at most " + std::to_string(maxPatchItems));
+}
 
 TBytes ReadChunk(TFileStream& stream, std::size_t n) {
     return stream.Read(n);

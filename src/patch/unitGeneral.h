@@ -55,9 +55,13 @@ public:
     std::size_t Count() const { return Items.size(); }
 
     // Writes the items into `target` in order (later items win where they
-    // overlap). When `logName` is not empty, writes the log there. The items
-    // are checked before the target is opened: an item reaching past 4 GiB is
-    // refused and the target stays untouched. `progress` counts windows written.
+    // overlap). When `logName` is not empty, the log is written first under
+    // a temporary name beside it, and takes its name (replacing a file or
+    // link there) once the items are written: a log that can't be made stops
+    // the apply before the target is touched. The items are checked before
+    // the target is opened: an item reaching past 4 GiB is refused and the
+    // target stays untouched. A failure once the target was written to
+    // raises a TPartlyPatchedError. `progress` counts windows written.
     void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
                  const TProgress& progress = {}) const;
 
@@ -69,14 +73,21 @@ public:
     void Compare(const std::filesystem::path& unpatched, const std::filesystem::path& patched,
                  bool rle, const TProgress& progress = {});
 
-    // The log lines ApplyTo writes for these items, without line ends.
-    std::vector<std::string> LogLines() const;
+    // Writes the log of these items to `log`: the header lines, then one
+    // line per item, each ended by CR LF.
+    void WriteLog(TFileStream& log) const;
 };
 
 // Writes `items` into the existing file `target` as ApplyTo does, without the
-// log. Items reaching past 4 GiB are refused before the file is opened.
+// log. Items reaching past 4 GiB are refused before the file is opened; a
+// failure once a write was made raises a TPartlyPatchedError.
 void WriteItems(const std::filesystem::path& target, const std::vector<TPatchItem>& items,
                 const TProgress& progress = {});
+
+// The text of a failure that left the target partly patched: `reason`, then
+// that the file was only partly patched and, when there is a backup, that
+// `backup` holds the original.
+std::string PartlyPatchedText(const std::string& reason, const std::string& backup = {});
 
 // The catalogue text of `code`; "unknown" stands for an empty argument.
 std::string PatchMessage(unsigned code, const std::vector<std::string>& arguments = {});
@@ -95,12 +106,38 @@ std::string ExtensionOf(std::string_view name);
 // `name` is not an existing file. Never `name` itself.
 std::filesystem::path LogFileName(const std::filesystem::path& name);
 
-// Copies `name` to the first free "<stem>.bak", "<stem> (1).bak", ... False when `name` doesn't
-// exist or the copy fails for another reason than a taken name; a failed copy leaves nothing
-// behind.
+// Copies `name` to the first free "<stem>.bak", "<stem> (1).bak", ... and
+// returns the name taken. The copy is written under a temporary name, handed
+// to the disk and renamed only when complete, so a name ending in ".bak"
+// always holds a whole copy; nothing is ever replaced. A failure raises the
+// file layer's error and leaves nothing behind.
+std::filesystem::path MakeBackup(const std::filesystem::path& name);
+// MakeBackup as a yes or no: false when `name` is not an existing file or the
+// copy fails.
 bool BackupFile(const std::filesystem::path& name);
 // The name BackupFile tries for attempt `number` (0 is the plain ".bak").
 std::filesystem::path BackupName(const std::filesystem::path& name, unsigned number);
+
+// The whole patch file `name`, read only once its first bytes are `magic`
+// (message 3 otherwise), so that a large file of another kind is refused
+// without being read.
+TBytes ReadPatchFile(const std::filesystem::path& name, std::string_view magic);
+
+// The most records an IPS or PPF patch file may hold (NINJA has its own
+// bound, TNinjaLimits). Each record is an item in memory however few bytes
+// of the file it takes, so without a bound a small hostile file could fill
+// the memory; the default is more than any real patch has. Readers and
+// writers keep it alike, so that every patch written can be read.
+std::size_t MaxPatchItems();
+// Replaces the bound (tests and the fuzz build take small ones, so that a
+// hostile input is refused quickly) and returns the one replaced.
+std::size_t SetMaxPatchItems(std::size_t maxItems);
+// Raises, naming `format` ("an IPS"), when a reader holding `count` items
+// would add one more than MaxPatchItems allows.
+void CheckRoomForItem(std::size_t count, const char* format);
+// Raises, naming `format`, when a writer would write more than
+// MaxPatchItems records.
+void CheckRecordsToWrite(std::uint64_t records, const char* format);
 
 TBytes ReadChunk(TFileStream& stream, std::size_t n);
 void WriteChunk(TFileStream& stream, std::string_view bytes);

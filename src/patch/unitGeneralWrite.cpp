@@ -163,19 +163,24 @@ void WriteItems(const std::filesystem::path& target, const std::vector<TPatchIte
     if (stream.Size() > kMaxFileSize)
         throw TPatchError(TooLargeText(target));
     TWindowWriter writer(stream, items, progress);
-    if (InOffsetOrder(items)) {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const std::uint64_t end = items[i].End();
-            for (std::uint64_t w = items[i].Offset / kWindow; end != 0 && w <= (end - 1) / kWindow;
-                 ++w)
-                writer.Add(w, static_cast<std::uint32_t>(i));
+    // From the first write on, a failure leaves part of the patch behind.
+    try {
+        if (InOffsetOrder(items)) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const std::uint64_t end = items[i].End();
+                for (std::uint64_t w = items[i].Offset / kWindow;
+                     end != 0 && w <= (end - 1) / kWindow; ++w)
+                    writer.Add(w, static_cast<std::uint32_t>(i));
+            }
+        } else {
+            for (const TPiece& piece : PiecesByWindow(items))
+                writer.Add(piece.window, piece.item);
         }
-    } else {
-        for (const TPiece& piece : PiecesByWindow(items))
-            writer.Add(piece.window, piece.item);
+        writer.Flush();
+        stream.Close();
+    } catch (const TPatchError& error) {
+        throw TPartlyPatchedError(error.what(), PartlyPatchedText(error.what()));
     }
-    writer.Flush();
-    stream.Close();
 }
 
 } // namespace tarnix

@@ -42,6 +42,7 @@ void CheckItem(const TPatchItem& item) {
 }
 
 void CheckItems(const std::vector<TPatchItem>& items) {
+    CheckRecordsToWrite(items.size(), "an IPS");
     for (const TPatchItem& item : items)
         CheckItem(item);
 }
@@ -71,6 +72,7 @@ TIps TIps::Parse(std::string_view bytes) {
         const std::string_view tag = reader.Take(3);
         if (tag == kTerminator)
             break;
+        CheckRoomForItem(ips.Items.size(), "an IPS");
         TPatchItem item;
         item.Offset = BytesToInt(tag, false);
         const std::uint32_t count = reader.Number(2, false);
@@ -95,7 +97,7 @@ TBytes TIps::Serialize() const {
 }
 
 void TIps::LoadFromFile(const std::filesystem::path& name) {
-    *this = Parse(ReadWholeFile(name));
+    *this = Parse(ReadPatchFile(name, kHeader));
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {

@@ -8,12 +8,14 @@ namespace tarnix {
 
 class TIps : public TPatch {
 public:
-    // Fills Items from an IPS file. A file that doesn't begin with "PATCH",
-    // or ends before its "EOF" terminator or inside a record, raises message 3
-    // and leaves Items as they were.
+    // Fills Items from an IPS file. A file that doesn't begin with "PATCH"
+    // (checked before the rest is read), or ends before its "EOF" terminator
+    // or inside a record, raises message 3 and leaves Items as they were; so
+    // does one of more records than MaxPatchItems, with a text of its own.
     void LoadFromFile(const std::filesystem::path& name);
-    // Writes Items as an IPS file. Items the format can't carry exactly are
-    // refused before the file is created.
+    // Writes Items as an IPS file, replacing `name` only once it is complete.
+    // Items the format can't carry exactly, and more of them than
+    // MaxPatchItems, are refused before the file is created.
     void SaveToFile(const std::filesystem::path& name) const;
     void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
                  const TProgress& progress = {}) const {

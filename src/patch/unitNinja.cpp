@@ -76,7 +76,8 @@ bool IsHexDigits(const std::string& text) {
 void CheckDigest(const char* what, const std::string& digest, std::size_t digits) {
     if (digest.size() != digits || !IsHexDigits(digest))
         throw TPatchError("The patch cannot be saved as NINJA: its " + std::string(what) + " \"" +
-                          digest + "\" is not " + std::to_string(digits) + " hexadecimal digits");
+                          PrintableText(digest) + "\" is not " + std::to_string(digits) +
+                          " hexadecimal digits");
 }
 
 void CheckPatch(const TNinja& patch, bool binary) {
@@ -183,7 +184,7 @@ TBytes TNinja::Serialize(TNinjaEncoding encodingToWrite) const {
 }
 
 void TNinja::LoadFromFile(const std::filesystem::path& name) {
-    Adopt(*this, ParseContent(ReadWholeFile(name)));
+    Adopt(*this, ParseContent(ReadPatchFile(name, kMagic)));
 }
 
 void TNinja::SaveToFile(const std::filesystem::path& name, TNinjaEncoding encoding) const {

@@ -41,8 +41,9 @@ public:
     // Replaces Items, Version and Encoding, and the digests when the file
     // names any. Failures raise: code 3 for a file that is not NINJA or a
     // binary body cut short, code 9 for an unknown mode or digest line,
-    // zlib's texts for a damaged compressed body, and conversion errors for
-    // numbers. Nothing is changed by a failed load.
+    // zlib's texts for a damaged compressed body (only a stream that ends
+    // with a matching checksum is read), a text of its own for one cut short,
+    // and conversion errors for numbers. Nothing is changed by a failed load.
     void LoadFromFile(const std::filesystem::path& name);
     // Writes Items and the digests as a NINJA file in `encoding`. A patch
     // that would not read back as it is (see Serialize) is refused before

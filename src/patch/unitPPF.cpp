@@ -19,7 +19,8 @@
 //
 //   FILE_ID.DIZ block (methods 1 and 2, optional, last in the file):
 //     "@BEGIN_FILE_ID.DIZ" text "@END_FILE_ID.DIZ" length of the text
-//     (4 bytes for method 1, 2 bytes for method 2)
+//     (4 bytes for method 1, 2 bytes for method 2); known only by the end
+//     marker and length field that close the file
 
 #include "unitPPF.h"
 
@@ -52,34 +53,38 @@ struct TRecordLayout {
     std::size_t dizLength = 0; // size of the FILE_ID.DIZ length field; 0: no block
 };
 
-// The start of a FILE_ID.DIZ block whose end marker and length field close
-// the file and whose length leads back to its begin marker.
-std::optional<std::size_t> DizFromTail(std::string_view bytes, std::size_t start,
-                                       std::size_t lengthSize) {
-    const std::size_t tail = kDizEnd.size() + lengthSize;
-    if (bytes.size() < start + kDizBegin.size() + tail)
-        return std::nullopt;
-    const std::size_t endMarker = bytes.size() - tail;
-    if (bytes.substr(endMarker, kDizEnd.size()) != kDizEnd)
-        return std::nullopt;
-    TByteReader lengthField(bytes.substr(endMarker + kDizEnd.size()));
-    const std::size_t textLength = lengthField.Number(lengthSize, true);
-    const std::size_t room = endMarker - start - kDizBegin.size();
-    if (textLength > room)
-        return std::nullopt;
-    const std::size_t begin = endMarker - textLength - kDizBegin.size();
-    if (bytes.substr(begin, kDizBegin.size()) != kDizBegin)
-        return std::nullopt;
-    return begin;
+// Where the FILE_ID.DIZ block's end marker stands when it closes the file,
+// followed only by a length field of up to 4 bytes (tools disagree on its
+// width: 4 bytes for 2.0, 2 for 3.0, and some write none).
+std::optional<std::size_t> DizEndMarker(std::string_view bytes, std::size_t start) {
+    constexpr std::size_t kMaxLengthField = 4;
+    for (std::size_t lengthSize = 0; lengthSize <= kMaxLengthField; ++lengthSize) {
+        const std::size_t tail = kDizEnd.size() + lengthSize;
+        if (bytes.size() >= start + kDizBegin.size() + tail &&
+            bytes.substr(bytes.size() - tail, kDizEnd.size()) == kDizEnd)
+            return bytes.size() - tail;
+    }
+    return std::nullopt;
 }
 
-// Where the records stop: at the FILE_ID.DIZ block when the file has one.
-// Tools disagree on the block's length field, so a block whose field is
-// missing or wrong is found by its last begin marker instead.
+// Where the records stop: at the FILE_ID.DIZ block when the file ends in
+// one's end marker and length field. Record data may hold the markers'
+// text anywhere else, so nothing else marks a block. The block's begin
+// marker is where its length field leads back to, or else (a field that is
+// missing or wrong) the last one before the end marker.
 std::size_t RecordsEnd(std::string_view bytes, std::size_t start, std::size_t lengthSize) {
-    if (const std::optional<std::size_t> begin = DizFromTail(bytes, start, lengthSize))
-        return *begin;
-    const std::size_t last = bytes.rfind(kDizBegin);
+    const std::optional<std::size_t> endMarker = DizEndMarker(bytes, start);
+    if (!endMarker)
+        return bytes.size();
+    const std::size_t room = *endMarker - start - kDizBegin.size();
+    const std::string_view lengthField = bytes.substr(*endMarker + kDizEnd.size());
+    if (lengthField.size() == lengthSize) {
+        const std::size_t textLength = TByteReader(lengthField).Number(lengthSize, true);
+        const std::size_t begin = *endMarker - std::min(textLength, room) - kDizBegin.size();
+        if (textLength <= room && bytes.substr(begin, kDizBegin.size()) == kDizBegin)
+            return begin;
+    }
+    const std::size_t last = bytes.substr(0, *endMarker).rfind(kDizBegin);
     return last != std::string_view::npos && last >= start ? last : bytes.size();
 }
 
@@ -87,6 +92,7 @@ std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
     std::vector<TPatchItem> items;
     TItemArena arena;
     while (!reader.AtEnd()) {
+        CheckRoomForItem(items.size(), "a PPF");
         TPatchItem item;
         if (reader.Remaining() == kTrailer.size() && reader.StartsWith(kTrailer)) {
             // The trailer of our earlier writer: an empty run that writes
@@ -128,6 +134,7 @@ std::vector<TPatchItem> ReadWideRecords(TByteReader& reader, bool undo) {
     std::vector<TPatchItem> items;
     TItemArena arena;
     while (!reader.AtEnd()) {
+        CheckRoomForItem(items.size(), "a PPF");
         TPatchItem item;
         item.Offset = WideOffset(reader);
         const std::uint8_t n = reader.Byte();
@@ -154,6 +161,11 @@ void CheckItem(const TPatchItem& item) {
         RefuseItem(item, "a record carries at least one byte");
     if (std::uint64_t{item.Offset} + item.Size > kMaxFileSize + 1)
         RefuseItem(item, "it reaches past 4 GiB");
+}
+
+// The records AppendRecords writes for `item`.
+std::uint64_t RecordsOf(const TPatchItem& item) {
+    return item.Size == 0 ? 1 : (std::uint64_t{item.Size} + kMaxRecord - 1) / kMaxRecord;
 }
 
 // One item as records of at most kMaxRecord bytes or repeats each, at
@@ -186,8 +198,12 @@ std::string DescriptionOf(const std::filesystem::path& outputName) {
 }
 
 void CheckItems(const std::vector<TPatchItem>& items) {
-    for (const TPatchItem& item : items)
+    std::uint64_t records = 0;
+    for (const TPatchItem& item : items) {
         CheckItem(item);
+        records += RecordsOf(item);
+    }
+    CheckRecordsToWrite(records, "a PPF");
 }
 
 void WritePatch(const std::vector<TPatchItem>& items, const std::filesystem::path& outputName,
@@ -251,7 +267,7 @@ TBytes TPpf::Serialize(const std::filesystem::path& outputName) const {
 }
 
 void TPpf::LoadFromFile(const std::filesystem::path& name) {
-    *this = Parse(ReadWholeFile(name));
+    *this = Parse(ReadPatchFile(name, kMagic));
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {

@@ -24,14 +24,17 @@ public:
     // block check, carries to identify it; empty otherwise. Kept, not checked.
     TBytes CheckBlock;
 
-    // Fills Items and the fields above from a PPF file. A file that isn't PPF,
-    // has an unknown method, or ends inside its header or inside a record
-    // raises message 3; an offset that needs more than 32 bits raises an error
-    // naming it. On failure Items and the fields stay as they were.
+    // Fills Items and the fields above from a PPF file. A file that isn't PPF
+    // (checked before the rest is read), has an unknown method, or ends
+    // inside its header or inside a record raises message 3; an offset that
+    // needs more than 32 bits, or more records than MaxPatchItems, raise
+    // errors of their own. On failure Items and the fields stay as they were.
     void LoadFromFile(const std::filesystem::path& name);
-    // Writes Items as a PPF 1.0 file described by `name`'s file name. Items
-    // longer than a record are split into consecutive records; items the
-    // format can't carry exactly are refused before the file is created.
+    // Writes Items as a PPF 1.0 file described by `name`'s file name,
+    // replacing `name` only once it is complete. Items longer than a record
+    // are split into consecutive records; items the format can't carry
+    // exactly, and more records than MaxPatchItems, are refused before the
+    // file is created.
     void SaveToFile(const std::filesystem::path& name) const;
     void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
                  const TProgress& progress = {}) const {

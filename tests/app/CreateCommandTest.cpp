@@ -49,6 +49,32 @@ TEST_F(CreateCommandTest, WritesAnIpsPatchThatReproducesThePatchedFile) {
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
 }
 
+// The disk fills up at each byte of the new patch in turn: the patch of an
+// earlier run stays whole, and no temporary file is left.
+TEST_F(CreateCommandTest, FullDiskLeavesTheOldPatch) {
+    const auto a = dir_.Write("a.bin", "0123456789");
+    const auto b = dir_.Write("b.bin", "0AAAA5678x");
+    ASSERT_EQ(Create({"-c", a, b, (dir_ / "new.ips").string()}).status, 0);
+    const std::string newPatch = test::ReadFile(dir_ / "new.ips");
+    fs::remove(dir_ / "new.ips");
+    const std::string oldPatch = test::Hex("50 41 54 43 48 00 00 01 00 01 41 45 4F 46");
+    const auto output = dir_.Write("out.ips", oldPatch);
+    const auto names = test::FileNames(dir_.Path());
+    for (std::uint64_t budget = 0; budget < newPatch.size(); ++budget) {
+        TCreateRun run;
+        {
+            const TWriteFailureAfter full(budget);
+            run = Create({"-c", a, b, output});
+        }
+        EXPECT_EQ(run.err,
+                  "Cannot write to file \"" + output.string() + "\". No space left on device.\n");
+        EXPECT_EQ(test::ReadFile(output), oldPatch) << budget;
+        EXPECT_EQ(test::FileNames(dir_.Path()), names) << budget;
+    }
+    EXPECT_EQ(Create({"-c", a, b, output}).status, 0);
+    EXPECT_EQ(test::ReadFile(output), newPatch);
+}
+
 TEST_F(CreateCommandTest, StoredFormatChoosesTheExtension) {
     const auto a = dir_.Write("a.bin", "0123456789");
     const auto b = dir_.Write("b.bin", "01234x6789");

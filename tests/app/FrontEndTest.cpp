@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 
 #include "CommandLine.h"
@@ -78,11 +79,15 @@ TEST(RunOperation, SuccessIsZeroAndAnErrorBecomesAReportAndOne) {
     EXPECT_EQ(RunOperation(reporter, [&] { reporter.Information("Done", "Success"); }), 0);
     EXPECT_EQ(RunOperation(reporter, [] { throw TPatchError("Broken", 3); }), 1);
     EXPECT_EQ(RunOperation(reporter, [] { throw TPatchError("Can't locate 'x'"); }), 1);
-    EXPECT_EQ(reporter.Shown(), (std::vector<TShownBox>{
-                                    {TBoxIcon::Information, "Done", "Success"},
-                                    {TBoxIcon::Error, "Broken.", "Tarnix v0.59"},
-                                    {TBoxIcon::Error, "Can't locate 'x'", "Tarnix v0.59"},
-                                }));
+    EXPECT_EQ(RunOperation(reporter, [] { throw std::bad_alloc(); }), 1);
+    EXPECT_EQ(reporter.Shown(),
+              (std::vector<TShownBox>{
+                  {TBoxIcon::Information, "Done", "Success"},
+                  {TBoxIcon::Error, "Broken.", "Tarnix v0.59"},
+                  {TBoxIcon::Error, "Can't locate 'x'", "Tarnix v0.59"},
+                  {TBoxIcon::Error, "There is not enough memory to finish the operation.",
+                   "Tarnix v0.59"},
+              }));
 }
 
 TEST(Question, ScriptedAnswersInOrderThenNo) {

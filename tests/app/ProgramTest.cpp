@@ -55,6 +55,42 @@ TEST(Program, ExitStatusAndStreams) {
               std::string::npos);
 }
 
+// Past a file-size limit ("ulimit -f", in blocks of 512 bytes under sh) the
+// program is not killed by SIGXFSZ: the write fails with a message, and the
+// cut backup is not left behind.
+TEST(Program, FileSizeLimitGivesAMessageAndNoCutBackup) {
+    test::TTempDir dir;
+    dir.Write("t.bin", std::string(200000, 't'));
+    dir.Write("p.ips", test::Hex("50 41 54 43 48 00 00 00 00 01 7A 45 4F 46"));
+    const TResult run = Shell(
+        "sh -c 'ulimit -f 100 && " + std::string(TARNIX_EXE) + " -a t.bin p.ips' 2>&1", dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Cannot make a backup copy of \"t.bin\"; the file was not patched. Cannot "
+                       "write to file \"" +
+                           (dir / "t.bak").string() + "\". File too large.\n");
+    EXPECT_EQ(test::FileNames(dir.Path()), (std::vector<std::string>{"p.ips", "t.bin"}));
+}
+
+// Running out of memory is a sentence that names the patch. The patch is a
+// sparse file of 4 GiB - 1 that begins like an IPS patch; address space is
+// limited to 512 MiB, which AddressSanitizer's shadow memory can't live with.
+TEST(Program, OutOfMemoryNamesThePatch) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space";
+#endif
+    test::TTempDir dir;
+    dir.Write("t.bin", "abc");
+    const fs::path patch = dir.Write("big.ips", "PATCH");
+    fs::resize_file(patch, 0xFFFFFFFFu);
+    const TResult run =
+        Shell("sh -c 'ulimit -v 524288 && " + std::string(TARNIX_EXE) + " -a t.bin big.ips' 2>&1",
+              dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "There is not enough memory to apply the patch file \"" + patch.string() + "\".\n");
+    EXPECT_EQ(test::ReadFile(dir / "t.bin"), "abc");
+}
+
 // A release saved under its own name runs the command where it is.
 TEST(Program, AReleaseUnderAnotherNameRunsTheCommand) {
     test::TTempDir dir;

@@ -81,7 +81,7 @@ TEST(ApplyTo, MissingTargetRaisesOpenErrorAndWritesNoLog) {
     EXPECT_EQ(ErrorText([&] { patch.ApplyTo(dir / "missing.bin", dir / "missing.log"); }),
               "Cannot open file \"" + (dir / "missing.bin").string() +
                   "\". No such file or directory");
-    EXPECT_FALSE(fs::exists(dir / "missing.log"));
+    EXPECT_EQ(test::FileNames(dir.Path()), std::vector<std::string>{});
 }
 
 TEST(ApplyTo, ItemReachingPast4GiBIsRefusedBeforeWriting) {
@@ -103,55 +103,6 @@ TEST(ApplyTo, PatchWritingMoreThan4GiBInAllIsRefused) {
     EXPECT_EQ(ReadFile(target), "abcd");
 }
 
-TEST(ApplyTo, FailedWriteIsReportedNamingTheFile) {
-    // /dev/full accepts the open and fails every write with "No space left".
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    TPatch patch;
-    patch.Items = {Plain(0, std::string(100000, 'x'))};
-    EXPECT_EQ(ErrorText([&] { patch.ApplyTo("/dev/full", {}); }),
-              "Cannot write to file \"/dev/full\". No space left on device");
-    test::TTempDir dir;
-    const auto target = dir.Write("t.bin", "abc");
-    EXPECT_EQ(ErrorText([&] { patch.ApplyTo(target, "/dev/full"); }),
-              "Cannot write to file \"/dev/full\". No space left on device");
-}
-
-// A disk that fills up while the target is written: the error names the
-// target, what was written before stays, and no log is made.
-TEST(ApplyTo, TargetWriteThatFailsPartWayNamesTheTarget) {
-    test::TTempDir dir;
-    const auto target = dir.Write("t.bin", std::string(300000, 'o'));
-    TPatch patch;
-    patch.Items = {Plain(0, std::string(150000, 'a')), Plain(200000, std::string(50000, 'b'))};
-    {
-        const TWriteFailureAfter full(150000);
-        EXPECT_EQ(ErrorText([&] { patch.ApplyTo(target, dir / "t.log"); }),
-                  "Cannot write to file \"" + target.string() + "\". No space left on device");
-    }
-    const std::string after = ReadFile(target);
-    EXPECT_EQ(after.substr(0, 150000), std::string(150000, 'a'));
-    EXPECT_EQ(after.substr(200000, 50000), std::string(50000, 'o'));
-    EXPECT_FALSE(fs::exists(dir / "t.log"));
-}
-
-// The target is written in full; the log that can't be written names itself.
-TEST(ApplyTo, LogWriteThatFailsPartWayNamesTheLog) {
-    test::TTempDir dir;
-    const auto target = dir.Write("t.bin", "0123456789");
-    TPatch patch;
-    patch.Items = {Plain(2, "ab"), Plain(6, "cd")};
-    {
-        // The target takes one write, of the 6 bytes from offset 2 to 8.
-        const TWriteFailureAfter full(6 + 20);
-        EXPECT_EQ(ErrorText([&] { patch.ApplyTo(target, dir / "t.log"); }),
-                  "Cannot write to file \"" + (dir / "t.log").string() +
-                      "\". No space left on device");
-    }
-    EXPECT_EQ(ReadFile(target), "01ab45cd89");
-    EXPECT_EQ(ReadFile(dir / "t.log"), kLogHeader.substr(0, 20));
-}
-
 TEST(LogFileName, ReplacesTheFilesOwnExtension) {
     test::TTempDir dir;
     fs::create_directory(dir / "v1.2");
@@ -170,43 +121,6 @@ TEST(LogFileName, ReplacesTheFilesOwnExtension) {
     }
     EXPECT_EQ(LogFileName(dir / "missing.bin"), fs::path());
     EXPECT_EQ(LogFileName(dir / "v1.2"), fs::path());
-}
-
-TEST(BackupFile, TakesTheFirstFreeName) {
-    test::TTempDir dir;
-    const auto game = dir.Write("game.bin", "original");
-    dir.Write("game.bak", "older");
-    dir.Write("game (1).bak", "older");
-    EXPECT_TRUE(BackupFile(game));
-    EXPECT_EQ(ReadFile(dir / "game (2).bak"), "original");
-    EXPECT_EQ(ReadFile(dir / "game.bak"), "older");
-    EXPECT_FALSE(BackupFile(dir / "missing.bin"));
-}
-
-TEST(BackupFile, StaysBesideAFileInADottedFolder) {
-    test::TTempDir dir;
-    fs::create_directory(dir / "v1.2");
-    const auto image = dir.Write("v1.2/image", "data");
-    EXPECT_TRUE(BackupFile(image));
-    EXPECT_EQ(ReadFile(dir / "v1.2/image.bak"), "data");
-    EXPECT_FALSE(fs::exists(dir / "v1.bak"));
-}
-
-TEST(BackupFile, NameThatIsAllExtensionKeepsItsFolder) {
-    test::TTempDir dir;
-    fs::create_directory(dir / "d");
-    const auto dotted = dir.Write("d/.bin", "data");
-    EXPECT_TRUE(BackupFile(dotted));
-    EXPECT_EQ(ReadFile(dir / "d/.bak"), "data");
-}
-
-TEST(BackupFile, CopyThatCannotBeMadeGivesFalseAndLeavesNothing) {
-    // Nobody, root included, can create files in /proc.
-    const fs::path file = "/proc/version";
-    if (!fs::is_regular_file(file))
-        GTEST_SKIP() << "no /proc";
-    EXPECT_FALSE(BackupFile(file));
-    EXPECT_FALSE(fs::exists("/proc/version.bak"));
 }
 
 } // namespace

@@ -80,17 +80,24 @@ TEST(FileLayer, LargestFileIsDigestedThroughItsSample) {
     EXPECT_EQ(GetFileDigests(largest), expected);
 }
 
-TEST(FileLayer, WritesFailAfterTheGivenBytes) {
+// A file written whole replaces the old one only when complete: a disk that
+// fills up leaves the old file as it was and no temporary file.
+TEST(FileLayer, WritesFailAfterTheGivenBytesAndLeaveTheOldFile) {
     test::TTempDir dir;
+    const fs::path output = dir / "out.ips";
     {
         const TWriteFailureAfter full(5);
-        EXPECT_EQ(ErrorText([&] { WriteWholeFile(dir / "out.ips", "PATCH and more"); }),
-                  "Cannot write to file \"" + (dir / "out.ips").string() +
-                      "\". No space left on device");
+        EXPECT_EQ(ErrorText([&] { WriteWholeFile(output, "PATCH and more"); }),
+                  "Cannot write to file \"" + output.string() + "\". No space left on device");
     }
-    EXPECT_EQ(test::ReadFile(dir / "out.ips"), "PATCH");
-    WriteWholeFile(dir / "out.ips", "PATCH and more");
-    EXPECT_EQ(test::ReadFile(dir / "out.ips"), "PATCH and more");
+    EXPECT_EQ(test::FileNames(dir.Path()), std::vector<std::string>{});
+    WriteWholeFile(output, "PATCH and more");
+    {
+        const TWriteFailureAfter full(13);
+        EXPECT_THROW(WriteWholeFile(output, "PATCH, other and more"), TPatchError);
+    }
+    EXPECT_EQ(test::ReadFile(output), "PATCH and more");
+    EXPECT_EQ(test::FileNames(dir.Path()), std::vector<std::string>{"out.ips"});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "NinjaSamples.h"
 #include "PpfTestSupport.h"
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ErrorOf;
+using test::ErrorText;
 using test::Hex;
 
 std::string Repeated(std::string_view part, std::size_t times) {
@@ -88,6 +90,77 @@ TEST(HostileNinja, CompressedEmptyRecordsAreBoundedByTheItemCount) {
     EXPECT_LT(file.size(), 200u);
     EXPECT_EQ(test::ErrorText([&] { TNinja::Parse(file); }),
               "The patch file holds more than 5000 items, more than a NINJA patch may have");
+}
+
+// Run records of 8 and 7 bytes and empty 3.0 records of 9 make millions of
+// items from a few dozen megabytes; the bound is made small here so that the
+// test stays quick, and the same code enforces the default one.
+TEST(HostileItemCount, IpsAndPpfItemsAreBounded) {
+    using namespace test;
+    const TMaxPatchItemsScope limit(1000);
+    const std::string ipsRun = Hex("00 00 10 00 00 00 02 72");
+    const std::string ppfRun = Ppf1RunRecord(16, 2, 'r');
+    const std::string ppf3Empty = Ppf3Record(16, "", false);
+    const struct {
+        const char* what;
+        std::function<std::size_t(std::size_t)> itemsOf; // items of a file of n records
+        const char* format;
+    } cases[] = {
+        {"IPS",
+         [&](std::size_t n) { return TIps::Parse("PATCH" + Repeated(ipsRun, n) + "EOF").Count(); },
+         "an IPS"},
+        {"PPF 1.0",
+         [&](std::size_t n) { return TPpf::Parse(PpfHeader(0) + Repeated(ppfRun, n)).Count(); },
+         "a PPF"},
+        {"PPF 3.0",
+         [&](std::size_t n) {
+             return TPpf::Parse(Ppf3Header(false, false) + Repeated(ppf3Empty, n)).Count();
+         },
+         "a PPF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.itemsOf(1000), 1000u) << c.what;
+        EXPECT_EQ(ErrorText([&] { c.itemsOf(1001); }),
+                  std::string("The patch file holds more than 1000 items, more than ") + c.format +
+                      " patch may have")
+            << c.what;
+    }
+}
+
+// The writers keep the same bound, counting records, so that every patch
+// they write can be read back.
+TEST(HostileItemCount, WritersKeepTheBoundReadersKeep) {
+    using namespace test;
+    const TMaxPatchItemsScope limit(10);
+    TIps ips;
+    ips.Items.assign(10, Plain(5, "x"));
+    EXPECT_EQ(TIps::Parse(ips.Serialize()).Count(), 10u);
+    ips.Items.push_back(Plain(5, "x"));
+    EXPECT_EQ(ErrorText([&] { ips.Serialize(); }),
+              "The patch would have 11 records; an IPS patch may have at most 10");
+    TPpf ppf;
+    ppf.Items = {Plain(0, std::string(255 * 9, 'p')), RunItem(5000, 0, 'r')};
+    EXPECT_EQ(TPpf::Parse(ppf.Serialize("p.ppf")).Count(), 10u);
+    ppf.Items[0] = Plain(0, std::string(255 * 9 + 1, 'p'));
+    EXPECT_EQ(ErrorText([&] { ppf.Serialize("p.ppf"); }),
+              "The patch would have 11 records; a PPF patch may have at most 10");
+}
+
+// The magic is checked before the rest of the file is read: a file of
+// 4 GiB (sparse, so it takes no room) that is of another kind is refused as
+// such at once, while one of the right kind is refused for its size.
+TEST(HostilePatchFile, MagicIsCheckedBeforeTheFileIsRead) {
+    test::TTempDir dir;
+    const auto sparse = [&](const std::string& name, const std::string& start) {
+        const fs::path file = dir.Write(name, start);
+        fs::resize_file(file, kMaxFileSize + 1);
+        return file;
+    };
+    EXPECT_EQ(ErrorOf([&] { TIps().LoadFromFile(sparse("a.ips", "PATCX")); }).Code(), 3);
+    EXPECT_EQ(ErrorOf([&] { TPpf().LoadFromFile(sparse("a.ppf", "PPX10")); }).Code(), 3);
+    EXPECT_EQ(ErrorOf([&] { TNinja().LoadFromFile(sparse("a.rup", "NINJ")); }).Code(), 3);
+    const fs::path large = sparse("b.ips", "PATCH");
+    EXPECT_EQ(test::ErrorText([&] { TIps().LoadFromFile(large); }), TooLargeText(large));
 }
 
 } // namespace

@@ -100,15 +100,16 @@ TEST(NinjaBinary, BodiesCutShortAreRefusedWithCode3) {
     // A size field that claims far more data than there is.
     EXPECT_EQ(
         ErrorOf([] { TNinja::Parse(BinaryFile(Hex("01 00 04 FF FF FF FF 41 42 43"))); }).Code(), 3);
-    // A compressed stream cut in the middle decodes to a body cut short.
+    // A compressed stream cut in the middle is refused as such, before its
+    // body is read.
     std::string noise(4000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>(i * i * 31 % 253);
     const std::string stream =
         test::Compress(test::BinaryBody(Hex("01 00 02 0F A0") + noise + kMarker));
-    EXPECT_EQ(
-        ErrorOf([&] { TNinja::Parse("NINJA1BZ" + stream.substr(0, stream.size() / 2)); }).Code(),
-        3);
+    EXPECT_STREQ(
+        ErrorOf([&] { TNinja::Parse("NINJA1BZ" + stream.substr(0, stream.size() / 2)); }).what(),
+        "The patch file is damaged: its compressed body is cut short");
 }
 
 TEST(NinjaBinary, ItemsReachingPastFourGiBAreRefused) {

@@ -56,10 +56,24 @@ TEST(NinjaFile, DamagedCompressedBodiesGiveZlibsText) {
         EXPECT_STREQ(ErrorOf([&] { TNinja::Parse(file); }).what(), "data error") << file;
 }
 
-TEST(NinjaFile, StreamCutInItsTrailerStillGivesTheWholeBody) {
-    const std::string stream = test::Compress(test::BinaryBody(Hex("01 05 01 01 AA") + kMarker));
-    const TNinja content = TNinja::Parse("NINJA1BZ" + stream.substr(0, stream.size() - 4));
-    EXPECT_EQ(content.Items, (std::vector<TPatchItem>{{5, 1, Hex("AA"), false}}));
+// Only a stream that reaches its end with a matching Adler-32 is read: a cut
+// anywhere, even inside the checksum after the whole body, and a wrong
+// checksum are refused, in both kinds of body.
+TEST(NinjaFile, StreamCutShortOrWithAWrongChecksumIsRefused) {
+    const std::string bodies[] = {test::BinaryBody(Hex("01 05 01 01 AA") + kMarker),
+                                  "raw 1 2 3\n5 aa\n"};
+    for (const std::string& body : bodies) {
+        const std::string header = body[0] == 'r' ? "NINJA1TZ" : "NINJA1BZ";
+        const std::string stream = test::Compress(body);
+        ASSERT_EQ(TNinja::Parse(header + stream).Count(), 1u);
+        for (std::size_t cut = 1; cut < stream.size(); ++cut)
+            EXPECT_EQ(ErrorText([&] { TNinja::Parse(header + stream.substr(0, cut)); }),
+                      "The patch file is damaged: its compressed body is cut short")
+                << header << " cut at " << cut;
+        std::string wrongSum = stream;
+        wrongSum.back() = static_cast<char>(wrongSum.back() ^ 1);
+        EXPECT_EQ(ErrorText([&] { TNinja::Parse(header + wrongSum); }), "data error") << header;
+    }
 }
 
 TEST(NinjaFile, InflatedBodyIsBounded) {

@@ -91,6 +91,11 @@ TEST(NinjaText, OffsetAndDataFields) {
         {"-1 00", "'$-1' is not a valid integer value"},
         {"\"\" 00", "'$' is not a valid integer value"},
         {"10 0g", "'$0g' is not a valid integer value"},
+        // Bytes outside printable ASCII are shown escaped, never raw.
+        {"\xCF"
+         "1 00",
+         "'$\\xCF1' is not a valid integer value"},
+        {"10 \x7F\xFF", "'$\\x7F\\xFF' is not a valid integer value"},
         {"ffffffff 0102", "The patch file is damaged: its item at offset 4294967295 reaches "
                           "past 4 GiB"},
     };

@@ -222,10 +222,46 @@ TEST(PpfReaderDiz, BlockAfterTheRecordsIsSkipped) {
         {"3.0, 4-byte length", ppf3 + DizBlock(text, 4)},
         {"3.0, wrong length", ppf3 + DizBlock(text, 2).substr(0, 18) + text + endMarker + "\x03"},
         {"2.0, no length", ppf2 + DizBlock(text, 4).substr(0, 18) + text + endMarker},
-        {"3.0, cut inside the text", ppf3 + DizBlock(text, 2).substr(0, 25)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TPpf::Parse(c.file).Items, (TItems{Plain(10, "abc"), Plain(20, "de")})) << c.what;
+}
+
+// Only the end marker and length field closing the file make a block: the
+// markers' text in the data or undo bytes of a record is data.
+TEST(PpfReaderDiz, MarkersInsideRecordsAreData) {
+    const std::string begin = "@BEGIN_FILE_ID.DIZ";
+    const std::string end = "@END_FILE_ID.DIZ";
+    const std::string undoWithMarker = LittleEndian(30, 8) + static_cast<char>(begin.size()) +
+                                       std::string(begin.size(), 'u') + begin;
+    const struct {
+        const char* what;
+        std::string file;
+        TItems items;
+    } cases[] = {
+        {"2.0, begin marker in the data",
+         Ppf2Header(5) + Ppf1Record(10, "x" + begin + "y") + Ppf1Record(20, "de"),
+         {Plain(10, "x" + begin + "y"), Plain(20, "de")}},
+        {"2.0, both markers in the data",
+         Ppf2Header(5) + Ppf1Record(10, begin + "text" + end + "\x04") + Ppf1Record(20, "de"),
+         {Plain(10, begin + "text" + end + "\x04"), Plain(20, "de")}},
+        {"3.0, begin marker in the data",
+         Ppf3Header(false, false) + Ppf3Record(10, begin, false) + Ppf3Record(20, "de", false),
+         {Plain(10, begin), Plain(20, "de")}},
+        {"3.0, begin marker in the undo bytes",
+         Ppf3Header(false, true) + undoWithMarker + Ppf3Record(40, "de", true),
+         {Plain(30, std::string(begin.size(), 'u')), Plain(40, "de")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TPpf::Parse(c.file).Items, c.items) << c.what;
+}
+
+// A block cut inside its text has no end marker: its bytes are read as
+// records, which they are not.
+TEST(PpfReaderDiz, BlockWithoutItsEndMarkerIsNotSkipped) {
+    const std::string file = Ppf3Header(true, true) + Ppf3Record(10, "abc", true) +
+                             DizBlock("some text", 2).substr(0, 25);
+    EXPECT_THROW(TPpf::Parse(file), TPatchError);
 }
 
 TEST(PpfReaderDiz, BlockRightAfterTheHeader) {

@@ -1,8 +1,10 @@
 #include "TempDir.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -35,10 +37,17 @@ fs::path TTempDir::Write(const std::string& name, std::string_view bytes) const 
 }
 
 std::string ReadFile(const fs::path& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
     if (!in)
         throw std::runtime_error("cannot read " + name.string());
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    // One read of the whole file: a character at a time is slow in the
+    // sanitizer build, and some tests read files of megabytes.
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in)
+        throw std::runtime_error("cannot read " + name.string());
+    return bytes;
 }
 
 void WriteFile(const fs::path& name, std::string_view bytes) {
@@ -46,6 +55,18 @@ void WriteFile(const fs::path& name, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + name.string());
+}
+
+bool CanWrite(const fs::path& name) {
+    return ::access(name.c_str(), W_OK) == 0;
+}
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string InFolder(std::string text, const fs::path& folder) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnix::test {
 
@@ -25,6 +26,10 @@ private:
 
 std::string ReadFile(const std::filesystem::path& name);
 void WriteFile(const std::filesystem::path& name, std::string_view bytes);
+// Whether this process may write to `name` (root may write to any file).
+bool CanWrite(const std::filesystem::path& name);
+// The names in `folder`, sorted: to see that no temporary file was left.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
 // `text` with every "$" replaced by `folder`, for tables of paths.
 std::string InFolder(std::string text, const std::filesystem::path& folder);
 // Bytes from a text of hexadecimal pairs, blanks allowed: "50 41 54".

@@ -46,5 +46,18 @@ inline TPatchItem RunItem(std::uint32_t offset, std::uint32_t count, char byte) 
     return {offset, count, std::string(1, byte), true};
 }
 
+// Sets a smaller bound on the items of IPS and PPF patches for the life of
+// the object.
+class TMaxPatchItemsScope {
+public:
+    explicit TMaxPatchItemsScope(std::size_t maxItems) : replaced_(SetMaxPatchItems(maxItems)) {}
+    ~TMaxPatchItemsScope() { SetMaxPatchItems(replaced_); }
+    TMaxPatchItemsScope(const TMaxPatchItemsScope&) = delete;
+    TMaxPatchItemsScope& operator=(const TMaxPatchItemsScope&) = delete;
+
+private:
+    std::size_t replaced_;
+};
+
 } // namespace test
 } // namespace tarnix

@@ -9,9 +9,10 @@
 namespace tarnix {
 
 // The content of the stream that `compressed` begins with; a zlib header is
-// required. A stream cut short gives what was decoded up to the cut. Failures
-// raise zlib's own texts ("data error", ...), empty input too. Content above
-// `limit` bytes is refused before it is held in memory.
+// required, and the stream must reach its end with a matching Adler-32.
+// Failures raise zlib's own texts ("data error", ...), empty input too; a
+// stream cut short raises a text of its own. Content above `limit` bytes is
+// refused before it is held in memory. Bytes after the stream are ignored.
 std::string InflateBody(std::string_view compressed, std::size_t limit);
 
 // `body` as one stream at zlib's default level, window, memory level and
