@@ -1,7 +1,5 @@
 #include "BenchSuite.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -97,14 +95,7 @@ TCase TSuite::CreateCase(int format, const std::string& patched, const std::stri
                          const std::string& what) const {
     const std::vector<std::string> argv = {Tarnix, "-c", File("a.bin"), patched,
                                            File(prefix + std::to_string(format))};
-    // The data that the cases before wrote (cmp -l writes 167 MiB at 256 MiB)
-    // is flushed first, so that its writeback doesn't throttle this case's
-    // writes.
-    return {what.empty() ? CreateName(format) : what,
-            [this, format] {
-                StoreFormat(format);
-                ::sync();
-            },
+    return {what.empty() ? CreateName(format) : what, [this, format] { StoreFormat(format); },
             [argv] { return RunProcess({argv}); }, nullptr};
 }
 
