@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FileSystem.h"
+#include "HostMemory.h"
 #include "PatchError.h"
 #include "ReplacingFile.h"
 
@@ -30,6 +31,7 @@ const char* ModeText(TFileStream::TMode mode) {
 }
 
 constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kPrepareFrom = std::size_t{1} << 20;
 
 // The bytes that writes may still pass while a TWriteFailureAfter lives.
 std::uint64_t* writeBudget = nullptr;
@@ -91,7 +93,14 @@ TFileStream::~TFileStream() {
 }
 
 std::string TFileStream::Read(std::size_t n) {
-    std::string bytes(n, '\0');
+    std::string bytes;
+    // A whole patch file is read at once: its pages are made resident in one
+    // go rather than faulted in one by one.
+    if (n >= kPrepareFrom) {
+        bytes.reserve(n);
+        PrepareToFill(bytes.data(), n);
+    }
+    bytes.resize(n);
     bytes.resize(ReadInto(bytes.data(), n));
     return bytes;
 }

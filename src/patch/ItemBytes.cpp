@@ -31,7 +31,7 @@ TItemBytes::TBlock* TItemBytes::NewBlock(std::size_t total, bool forArena) {
     const bool aligned = forArena && total == kLargePage;
     void* memory =
         aligned ? ::operator new (total, std::align_val_t{kLargePage}) : ::operator new(total);
-    if (forArena)
+    if (aligned)
         PrepareToFill(memory, total);
     TBlock* block = new (memory) TBlock;
     block->Aligned = aligned;

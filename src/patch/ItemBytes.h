@@ -76,7 +76,9 @@ private:
     static constexpr char kNoBytes[1] = {};
 
     // A block of `total` bytes, its header included, holding one count for
-    // its maker; prepared for filling when `forArena`.
+    // its maker. An arena's block of a large page is aligned to it and
+    // prepared for filling; smaller ones fault in as they fill, so that the
+    // unused end of the last one costs nothing.
     static TBlock* NewBlock(std::size_t total, bool forArena);
     // Gives up `counts` counts on `block`, freeing it with the last.
     static void Drop(TBlock* block, std::uint32_t counts = 1) noexcept {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "BlockScan.h"
-#include "HostMemory.h"
+#include "ItemList.h"
 #include "unitGeneral.h"
 
 namespace tarnix {
@@ -55,8 +55,7 @@ public:
 
     std::vector<TPatchItem> Take() {
         std::vector<TPatchItem> items;
-        items.reserve(count_);
-        PrepareToFill(items.data(), count_ * sizeof(TPatchItem));
+        ReserveItems(items, count_);
         for (; count_ > 0; --count_) {
             TNote note;
             bytes_.NextInto(note.data(), note.size());

@@ -13,6 +13,7 @@
 
 #include "ByteReader.h"
 #include "ByteSink.h"
+#include "ItemList.h"
 
 namespace tarnix {
 
@@ -59,6 +60,20 @@ void WritePatch(const std::vector<TPatchItem>& items, TByteSink& out) {
     out.Append(kTerminator);
 }
 
+// The records before the terminator (one more when the file ends inside a
+// record), counted for making room; Parse checks them.
+std::size_t CountRecords(std::string_view bytes) {
+    std::size_t count = 0;
+    std::size_t at = kHeader.size();
+    while (at + 5 <= bytes.size() && bytes.substr(at, 3) != kTerminator) {
+        const std::size_t n = static_cast<std::uint8_t>(bytes[at + 3]) << 8 |
+                              static_cast<std::uint8_t>(bytes[at + 4]);
+        at += 5 + (n != 0 ? n : 3);
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 TIps TIps::Parse(std::string_view bytes) {
@@ -67,6 +82,7 @@ TIps TIps::Parse(std::string_view bytes) {
         reader.Fail();
     reader.Skip(kHeader.size());
     TIps ips;
+    ReserveItems(ips.Items, CountRecords(bytes));
     TItemArena arena;
     for (;;) {
         const std::string_view tag = reader.Take(3);

@@ -29,6 +29,7 @@
 
 #include "ByteReader.h"
 #include "ByteSink.h"
+#include "ItemList.h"
 
 namespace tarnix {
 
@@ -88,8 +89,19 @@ std::size_t RecordsEnd(std::string_view bytes, std::size_t start, std::size_t le
     return last != std::string_view::npos && last >= start ? last : bytes.size();
 }
 
-std::vector<TPatchItem> ReadNarrowRecords(TByteReader& reader) {
+// The records of PPF 1.0 and 2.0 (one more when the file ends inside a
+// record), counted for making room; ReadNarrowRecords checks them.
+std::size_t CountNarrowRecords(std::string_view records) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at + 5 <= records.size(); ++count)
+        at += records[at + 4] != 0 ? 5 + static_cast<std::uint8_t>(records[at + 4]) : 7;
+    return count;
+}
+
+std::vector<TPatchItem> ReadNarrowRecords(std::string_view records) {
+    TByteReader reader(records);
     std::vector<TPatchItem> items;
+    ReserveItems(items, CountNarrowRecords(records) + 1);
     TItemArena arena;
     while (!reader.AtEnd()) {
         CheckRoomForItem(items.size(), "a PPF");
@@ -253,9 +265,13 @@ TPpf TPpf::Parse(std::string_view bytes) {
     const std::size_t start = header.Position();
     const std::size_t end =
         layout.dizLength != 0 ? RecordsEnd(bytes, start, layout.dizLength) : bytes.size();
-    TByteReader records(bytes.substr(start, end - start));
-    ppf.Items =
-        layout.wideOffsets ? ReadWideRecords(records, layout.undo) : ReadNarrowRecords(records);
+    const std::string_view records = bytes.substr(start, end - start);
+    if (layout.wideOffsets) {
+        TByteReader reader(records);
+        ppf.Items = ReadWideRecords(reader, layout.undo);
+    } else {
+        ppf.Items = ReadNarrowRecords(records);
+    }
     return ppf;
 }
 
