@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "Files.h"
 #include "Process.h"
+#include "ReleaseSignature.h"
+#include "WindowModule.h"
 
 namespace tarnix {
 
@@ -23,8 +25,13 @@ constexpr std::string_view kUpdatePrefix = "upd-";
 
 TStartupServices TStartupServices::System() {
     std::error_code ec;
-    return {OwnExecutablePath(), fs::current_path(ec), CopyFileTo,
-            StartProgram,        DeleteFileAt,         SleepMilliseconds};
+    return {OwnExecutablePath(),
+            fs::current_path(ec),
+            CopyFileTo,
+            StartProgram,
+            DeleteFileAt,
+            SleepMilliseconds,
+            [](const fs::path& module) { return CheckWindowModule(module).empty(); }};
 }
 
 bool IsLeftoverUpdate(const fs::path& name, const fs::path& currentFolder) {
@@ -41,26 +48,57 @@ bool IsUpdateName(const std::string& ownName) {
     return ownName.starts_with(kUpdatePrefix);
 }
 
-bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,
-                  const TStartupServices& services) {
-    // Only a program that the update service saved copies itself over the
-    // canonical name; a release saved under any other name runs where it is.
-    if (IsUpdateName(services.OwnPath.filename().string())) {
-        const fs::path canonical = services.CurrentFolder / kCanonicalName;
+namespace {
+
+fs::path DownloadedModuleBeside(const fs::path& program) {
+    return program.parent_path() / (std::string(kUpdatePrefix) + kWindowModuleName);
+}
+
+// The download that started this program, and a module that came with it
+// and was not installed.
+void DeleteLeftovers(const fs::path& program, const TStartupServices& services) {
+    for (const fs::path& leftover : {program, DownloadedModuleBeside(program)})
+        if (IsLeftoverUpdate(leftover, services.CurrentFolder))
+            services.Delete(leftover);
+}
+
+void InstallDownloadedModule(const TStartupServices& services, const fs::path& module) {
+    const fs::path downloaded = DownloadedModuleBeside(services.OwnPath);
+    if (!FileExists(downloaded) || !IsSignedRelease(downloaded) || !services.ModuleFits(downloaded))
+        return;
+    std::error_code ec;
+    fs::rename(downloaded, module, ec);
+}
+
+} // namespace
+
+void InstallUpdate(const TStartupServices& services) {
+    const fs::path canonical = services.CurrentFolder / kCanonicalName;
+    const fs::path module = services.CurrentFolder / kWindowModuleName;
+    InstallDownloadedModule(services, module);
+    if (!FileExists(module) || services.ModuleFits(module)) {
         services.Copy(services.OwnPath, canonical, true);
         std::error_code ec;
         fs::permissions(canonical,
                         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                         fs::perm_options::add, ec);
-        services.Start(canonical.string(), {"-delete", services.OwnPath.string()});
+    }
+    services.Start(canonical.string(), {"-delete", services.OwnPath.string()});
+}
+
+bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,
+                  const TStartupServices& services) {
+    // Only a program that the update service saved copies itself over the
+    // canonical name; a release saved under any other name runs where it is.
+    if (IsUpdateName(services.OwnPath.filename().string())) {
+        InstallUpdate(services);
         return false;
     }
     const TCommand command = ParseCommandLine(arguments);
     if (command.Kind == TCommandKind::Delete) {
         services.Sleep(kDeleteWait);
-        if (!command.Argument1.empty() &&
-            IsLeftoverUpdate(command.Argument1, services.CurrentFolder))
-            services.Delete(command.Argument1);
+        if (!command.Argument1.empty())
+            DeleteLeftovers(command.Argument1, services);
         return true;
     }
     if (command.Kind == TCommandKind::Help) {

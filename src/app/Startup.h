@@ -25,6 +25,8 @@ struct TStartupServices {
     std::function<bool(const std::string&, const std::vector<std::string>&)> Start;
     std::function<bool(const std::filesystem::path&)> Delete;
     std::function<void(unsigned)> Sleep;
+    // Whether a window module belongs to this program (it is loaded to ask).
+    std::function<bool(const std::filesystem::path&)> ModuleFits;
 
     static TStartupServices System();
 };
@@ -33,10 +35,20 @@ struct TStartupServices {
 bool IsUpdateName(const std::string& ownName);
 
 // True when the program goes on starting, false when it ends at once: after
-// copying itself to the canonical name and starting that copy with "-delete",
-// or after showing the usage text.
+// installing itself (InstallUpdate), or after showing the usage text.
 bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,
                   const TStartupServices& services = TStartupServices::System());
+
+// What a downloaded update ("upd-...") does instead of starting. First, a
+// "upd-tarnix_window.so" beside it that carries the release signature and
+// belongs to this program is renamed over the module in the current folder
+// (a program still running keeps its mapped copy). Then, unless the module
+// there belongs to another release (this program could not show its window
+// with it), the program copies itself over the canonical name, through a
+// temporary file and a rename, keeping every byte. Either way the canonical
+// program is started with "-delete" and this program's path, so that it
+// removes the download.
+void InstallUpdate(const TStartupServices& services);
 
 // Whether "-delete" may remove `name`: only a "upd-" file in the current folder.
 bool IsLeftoverUpdate(const std::filesystem::path& name,
