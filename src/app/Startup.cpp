@@ -20,6 +20,8 @@ namespace {
 
 constexpr unsigned kDeleteWait = 1500;
 constexpr std::string_view kUpdatePrefix = "upd-";
+// Where the self-copy is made before it is renamed over the canonical name.
+constexpr const char* kStagingName = ".tarnix-update";
 
 } // namespace
 
@@ -62,28 +64,40 @@ void DeleteLeftovers(const fs::path& program, const TStartupServices& services) 
             services.Delete(leftover);
 }
 
-void InstallDownloadedModule(const TStartupServices& services, const fs::path& module) {
-    const fs::path downloaded = DownloadedModuleBeside(services.OwnPath);
-    if (!FileExists(downloaded) || !IsSignedRelease(downloaded) || !services.ModuleFits(downloaded))
+bool IsReleaseModule(const TStartupServices& services, const fs::path& module) {
+    return FileExists(module) && IsSignedRelease(module) && services.ModuleFits(module);
+}
+
+// The program is copied under a staging name first: the copy is the step
+// that can fail (a full disk), and until it has succeeded nothing in place
+// changes. Then the module and the program are renamed into place, each
+// whole; a running program keeps the file it has mapped.
+void PutInPlace(const TStartupServices& services, const fs::path& newModule) {
+    const fs::path canonical = services.CurrentFolder / kCanonicalName;
+    const fs::path staged = services.CurrentFolder / kStagingName;
+    if (!services.Copy(services.OwnPath, staged, true))
         return;
     std::error_code ec;
-    fs::rename(downloaded, module, ec);
+    fs::permissions(staged, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, ec);
+    if (!newModule.empty())
+        fs::rename(newModule, services.CurrentFolder / kWindowModuleName, ec);
+    if (!ec)
+        fs::rename(staged, canonical, ec);
+    if (ec)
+        fs::remove(staged, ec);
 }
 
 } // namespace
 
 void InstallUpdate(const TStartupServices& services) {
-    const fs::path canonical = services.CurrentFolder / kCanonicalName;
+    const fs::path downloaded = DownloadedModuleBeside(services.OwnPath);
     const fs::path module = services.CurrentFolder / kWindowModuleName;
-    InstallDownloadedModule(services, module);
-    if (!FileExists(module) || services.ModuleFits(module)) {
-        services.Copy(services.OwnPath, canonical, true);
-        std::error_code ec;
-        fs::permissions(canonical,
-                        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                        fs::perm_options::add, ec);
-    }
-    services.Start(canonical.string(), {"-delete", services.OwnPath.string()});
+    const bool withModule = IsReleaseModule(services, downloaded);
+    if (withModule || !FileExists(module) || services.ModuleFits(module))
+        PutInPlace(services, withModule ? downloaded : fs::path());
+    services.Start((services.CurrentFolder / kCanonicalName).string(),
+                   {"-delete", services.OwnPath.string()});
 }
 
 bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,

@@ -39,15 +39,15 @@ bool IsUpdateName(const std::string& ownName);
 bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,
                   const TStartupServices& services = TStartupServices::System());
 
-// What a downloaded update ("upd-...") does instead of starting. First, a
+// What a downloaded update ("upd-...") does instead of starting. A
 // "upd-tarnix_window.so" beside it that carries the release signature and
-// belongs to this program is renamed over the module in the current folder
-// (a program still running keeps its mapped copy). Then, unless the module
-// there belongs to another release (this program could not show its window
-// with it), the program copies itself over the canonical name, through a
-// temporary file and a rename, keeping every byte. Either way the canonical
-// program is started with "-delete" and this program's path, so that it
-// removes the download.
+// belongs to this program comes with it; without one, a module in the current
+// folder of another release keeps the update out (this program could not
+// show its window with it). Otherwise the program copies itself, every byte,
+// to a staging name, and only when that copy is whole renames the module and
+// then itself into place (a program still running keeps its mapped copy).
+// Either way the canonical program is started with "-delete" and this
+// program's path, so that it removes the downloads.
 void InstallUpdate(const TStartupServices& services);
 
 // Whether "-delete" may remove `name`: only a "upd-" file in the current folder.

@@ -82,7 +82,7 @@ TEST(StartupCheck, UpdatesCopyThemselvesAndRestart) {
         EXPECT_EQ(check.out, "") << "no usage text after a self-copy";
         EXPECT_EQ(check.calls,
                   (std::vector<std::string>{
-                      "copy /opt/bin/" + std::string(name) + " /work/here/tarnix overwrite",
+                      "copy /opt/bin/" + std::string(name) + " /work/here/.tarnix-update overwrite",
                       "start /work/here/tarnix [-delete] [/opt/bin/" + std::string(name) + "]"}));
     }
 }
@@ -142,7 +142,7 @@ void PrintTo(const TModuleCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-struct TModuleInstall : ::testing::TestWithParam<TModuleCase> {
+struct TModuleInstallFixture : ::testing::Test {
     test::TTempDir dir;
     test::TSigningKey key;
     TReleaseKeyScope scope{key.Public};
@@ -164,6 +164,8 @@ struct TModuleInstall : ::testing::TestWithParam<TModuleCase> {
     }
 };
 
+struct TModuleInstall : TModuleInstallFixture, ::testing::WithParamInterface<TModuleCase> {};
+
 TEST_P(TModuleInstall, InstallsOnlyASignedModuleOfTheNewRelease) {
     const TModuleCase& c = GetParam();
     const std::string downloaded = Place(c.Downloaded, "upd-tarnix_window.so");
@@ -175,7 +177,8 @@ TEST_P(TModuleInstall, InstallsOnlyASignedModuleOfTheNewRelease) {
     const std::string canonical = (dir / "tarnix").string();
     std::vector<std::string> expected;
     if (c.ProgramCopied)
-        expected.push_back("copy " + own.string() + " " + canonical + " overwrite");
+        expected.push_back("copy " + own.string() + " " + (dir / ".tarnix-update").string() +
+                           " overwrite");
     expected.push_back("start " + canonical + " [-delete] [" + own.string() + "]");
     EXPECT_EQ(recorder.calls, expected);
     EXPECT_EQ(fs::exists(dir / "upd-tarnix_window.so"), c.DownloadKept);
@@ -202,6 +205,22 @@ INSTANTIATE_TEST_SUITE_P(
         TModuleCase{"NoneBesideOld", None, OtherVersion, OtherVersion, false, false},
         TModuleCase{"NoneBesideFitting", None, SameVersion, SameVersion, false, true},
         TModuleCase{"NoneAtAll", None, None, None, false, true}));
+
+// Until the copy of the program is whole, nothing in place changes: an old
+// program never meets the new module.
+TEST_F(TModuleInstallFixture, AFailedCopyChangesNothing) {
+    const std::string downloaded = Place(TModule::SameVersion, "upd-tarnix_window.so");
+    const std::string installed = Place(TModule::OtherVersion, "tarnix_window.so");
+    TRecorder recorder;
+    TStartupServices services = recorder.Services(dir / "upd-tarnix", dir.Path());
+    services.Copy = [](const fs::path&, const fs::path&, bool) { return false; };
+    InstallUpdate(services);
+    EXPECT_EQ(test::ReadFile(dir / "tarnix_window.so"), installed);
+    EXPECT_EQ(test::ReadFile(dir / "upd-tarnix_window.so"), downloaded);
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"start " + (dir / "tarnix").string() + " [-delete] [" +
+                                        (dir / "upd-tarnix").string() + "]"}));
+}
 
 TEST(StartupCheck, DeleteAlsoRemovesAModuleThatCameWithTheUpdate) {
     test::TTempDir dir;
