@@ -4,8 +4,10 @@
 # a C initializer list ("0x89, 0x80, ..."); a file that is not such a key
 # stops the configure.
 
-set(TARNIX_RELEASE_PUBLIC_KEY "${PROJECT_SOURCE_DIR}/keys/release-ed25519.pub.pem"
-    CACHE FILEPATH "PEM file with the Ed25519 public key that release downloads must be signed with")
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set(TARNIX_RELEASE_PUBLIC_KEY "${PROJECT_SOURCE_DIR}/keys/release-ed25519.pub.pem"
+      CACHE FILEPATH "PEM file with the Ed25519 public key that release downloads must be signed with")
+endif()
 
 # Decodes base64 `text` into `out` as lower-case hexadecimal, two digits a byte.
 function(tarnix_base64_to_hex text out)
@@ -47,7 +49,7 @@ function(tarnix_release_key_bytes pem out)
   endif()
   file(READ "${pem}" text)
   if(NOT text MATCHES "-----BEGIN PUBLIC KEY-----(.*)-----END PUBLIC KEY-----")
-    message(FATAL_ERROR "TARNIX_RELEASE_PUBLIC_KEY: ${pem} holds no PEM public key")
+    message(FATAL_ERROR "TARNIX_RELEASE_PUBLIC_KEY holds no PEM public key: ${pem}")
   endif()
   string(REGEX REPLACE "[ \t\r\n]" "" body "${CMAKE_MATCH_1}")
   tarnix_base64_to_hex("${body}" der)
@@ -56,13 +58,21 @@ function(tarnix_release_key_bytes pem out)
   string(LENGTH "${der}" length)
   string(FIND "${der}" "${prefix}" at)
   if(NOT length EQUAL 88 OR NOT at EQUAL 0)
-    message(FATAL_ERROR "TARNIX_RELEASE_PUBLIC_KEY: ${pem} is not an Ed25519 public key")
+    message(FATAL_ERROR "TARNIX_RELEASE_PUBLIC_KEY is not an Ed25519 public key: ${pem}")
   endif()
   string(SUBSTRING "${der}" 24 64 key)
   string(REGEX REPLACE "(..)" "0x\\1, " list "${key}")
   string(REGEX REPLACE ", $" "" list "${list}")
   set(${out} "${list}" PARENT_SCOPE)
 endfunction()
+
+# Run as a script (cmake -DKEY=<file> -P ReleaseKey.cmake) it prints the
+# bytes of KEY, or stops as the configure would.
+if(CMAKE_SCRIPT_MODE_FILE)
+  tarnix_release_key_bytes("${KEY}" bytes)
+  message("${bytes}")
+  return()
+endif()
 
 tarnix_release_key_bytes("${TARNIX_RELEASE_PUBLIC_KEY}" TARNIX_RELEASE_KEY_BYTES)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TARNIX_RELEASE_PUBLIC_KEY}")

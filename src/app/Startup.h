@@ -25,6 +25,8 @@ struct TStartupServices {
     std::function<bool(const std::string&, const std::vector<std::string>&)> Start;
     std::function<bool(const std::filesystem::path&)> Delete;
     std::function<void(unsigned)> Sleep;
+    // Whether a window module belongs to this program (it is loaded to ask).
+    std::function<bool(const std::filesystem::path&)> ModuleFits;
 
     static TStartupServices System();
 };
@@ -33,10 +35,20 @@ struct TStartupServices {
 bool IsUpdateName(const std::string& ownName);
 
 // True when the program goes on starting, false when it ends at once: after
-// copying itself to the canonical name and starting that copy with "-delete",
-// or after showing the usage text.
+// installing itself (InstallUpdate), or after showing the usage text.
 bool StartupCheck(const std::vector<std::string>& arguments, TReporter& reporter,
                   const TStartupServices& services = TStartupServices::System());
+
+// What a downloaded update ("upd-...") does instead of starting. A
+// "upd-tarnix_window.so" beside it that carries the release signature and
+// belongs to this program comes with it; without one, a module in the current
+// folder of another release keeps the update out (this program could not
+// show its window with it). Otherwise the program copies itself, every byte,
+// to a staging name, and only when that copy is whole renames the module and
+// then itself into place (a program still running keeps its mapped copy).
+// Either way the canonical program is started with "-delete" and this
+// program's path, so that it removes the downloads.
+void InstallUpdate(const TStartupServices& services);
 
 // Whether "-delete" may remove `name`: only a "upd-" file in the current folder.
 bool IsLeftoverUpdate(const std::filesystem::path& name,

@@ -80,6 +80,26 @@ TEST(Program, UpdateCopiesItselfOverTheCanonicalNameAndIsDeleted) {
     EXPECT_FALSE(fs::exists(dir / "upd-tarnix"));
 }
 
+// An update whose module isn't the release's (here: unsigned) would meet the
+// old module of another release: it stays out, and the program in place
+// removes both downloads.
+TEST(Program, AnUpdateWithoutItsModuleLeavesTheInstalledProgram) {
+    test::TTempDir dir;
+    fs::copy_file(TARNIX_EXE, dir / "upd-tarnix");
+    fs::copy_file(TARNIX_EXE, dir / "tarnix");
+    test::WriteFile(dir / "tarnix", test::ReadFile(dir / "tarnix") + "installed");
+    fs::copy_file(TARNIX_FAKE_OTHER_VERSION, dir / "tarnix_window.so");
+    fs::copy_file(TARNIX_FAKE_SAME_VERSION, dir / "upd-tarnix_window.so");
+    const std::string installed = test::ReadFile(dir / "tarnix");
+    EXPECT_EQ(Shell("./upd-tarnix", dir.Path()).status, 0);
+    for (int i = 0; i < 100 && fs::exists(dir / "upd-tarnix_window.so"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(dir / "upd-tarnix_window.so"));
+    EXPECT_FALSE(fs::exists(dir / "upd-tarnix"));
+    EXPECT_EQ(test::ReadFile(dir / "tarnix"), installed);
+    EXPECT_EQ(test::ReadFile(dir / "tarnix_window.so"), test::ReadFile(TARNIX_FAKE_OTHER_VERSION));
+}
+
 // A console run never loads the window toolkit.
 TEST(Program, ConsoleRunsLoadNoWindowLibrary) {
     test::TTempDir dir;

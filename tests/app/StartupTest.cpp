@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <sstream>
 
+#include "Files.h"
+#include "SigningSupport.h"
 #include "Startup.h"
 #include "TempDir.h"
+#include "WindowModule.h"
 
 namespace tarnix {
 namespace {
@@ -35,7 +43,8 @@ struct TRecorder {
                     calls.push_back("delete " + name.string());
                     return true;
                 },
-                [this](unsigned ms) { calls.push_back("sleep " + std::to_string(ms)); }};
+                [this](unsigned ms) { calls.push_back("sleep " + std::to_string(ms)); },
+                [](const fs::path& module) { return CheckWindowModule(module).empty(); }};
     }
 };
 
@@ -73,7 +82,7 @@ TEST(StartupCheck, UpdatesCopyThemselvesAndRestart) {
         EXPECT_EQ(check.out, "") << "no usage text after a self-copy";
         EXPECT_EQ(check.calls,
                   (std::vector<std::string>{
-                      "copy /opt/bin/" + std::string(name) + " /work/here/tarnix overwrite",
+                      "copy /opt/bin/" + std::string(name) + " /work/here/.tarnix-update overwrite",
                       "start /work/here/tarnix [-delete] [/opt/bin/" + std::string(name) + "]"}));
     }
 }
@@ -107,6 +116,149 @@ TEST(StartupCheck, DeleteRemovesOnlyALeftoverUpdateInTheCurrentFolder) {
     }
     EXPECT_EQ(Check("tarnix", {"-delete"}, dir.Path()).calls,
               std::vector<std::string>{"sleep 1500"});
+}
+
+} // namespace
+} // namespace tarnix
+
+namespace tarnix {
+namespace {
+
+// A downloaded module comes with the program: it is installed when it is
+// signed and belongs to the new program, and the new program replaces the old
+// one unless the module it would find belongs to another release.
+enum class TModule { None, SameVersion, OtherVersion, SameVersionUnsigned, SameVersionAltered };
+
+struct TModuleCase {
+    const char* Name;
+    TModule Downloaded;
+    TModule Installed;
+    TModule InstalledAfter;
+    bool DownloadKept;
+    bool ProgramCopied;
+};
+
+void PrintTo(const TModuleCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+struct TModuleInstallFixture : ::testing::Test {
+    test::TTempDir dir;
+    test::TSigningKey key;
+    TReleaseKeyScope scope{key.Public};
+
+    // Writes the module of that kind under `name`; returns its bytes.
+    std::string Place(TModule kind, const std::string& name) {
+        if (kind == TModule::None)
+            return "";
+        const bool same = kind != TModule::OtherVersion;
+        fs::copy_file(same ? TARNIX_FAKE_SAME_VERSION : TARNIX_FAKE_OTHER_VERSION, dir / name);
+        if (kind != TModule::SameVersionUnsigned)
+            key.SignFileInPlace(dir / name);
+        if (kind == TModule::SameVersionAltered) {
+            std::string bytes = test::ReadFile(dir / name);
+            bytes[bytes.size() / 2] ^= 1;
+            test::WriteFile(dir / name, bytes);
+        }
+        return test::ReadFile(dir / name);
+    }
+};
+
+struct TModuleInstall : TModuleInstallFixture, ::testing::WithParamInterface<TModuleCase> {};
+
+TEST_P(TModuleInstall, InstallsOnlyASignedModuleOfTheNewRelease) {
+    const TModuleCase& c = GetParam();
+    const std::string downloaded = Place(c.Downloaded, "upd-tarnix_window.so");
+    const std::string installed = Place(c.Installed, "tarnix_window.so");
+    TRecorder recorder;
+    const fs::path own = dir / "upd-tarnix";
+    InstallUpdate(recorder.Services(own, dir.Path()));
+
+    const std::string canonical = (dir / "tarnix").string();
+    std::vector<std::string> expected;
+    if (c.ProgramCopied)
+        expected.push_back("copy " + own.string() + " " + (dir / ".tarnix-update").string() +
+                           " overwrite");
+    expected.push_back("start " + canonical + " [-delete] [" + own.string() + "]");
+    EXPECT_EQ(recorder.calls, expected);
+    EXPECT_EQ(fs::exists(dir / "upd-tarnix_window.so"), c.DownloadKept);
+    const std::string after = c.InstalledAfter == c.Downloaded && c.InstalledAfter != c.Installed
+                                  ? downloaded
+                                  : installed;
+    if (c.InstalledAfter == TModule::None)
+        EXPECT_FALSE(fs::exists(dir / "tarnix_window.so"));
+    else
+        EXPECT_EQ(test::ReadFile(dir / "tarnix_window.so"), after);
+}
+
+using enum TModule;
+INSTANTIATE_TEST_SUITE_P(
+    StartupCheck, TModuleInstall,
+    ::testing::Values(
+        TModuleCase{"SignedOverOld", SameVersion, OtherVersion, SameVersion, false, true},
+        TModuleCase{"SignedBesideNone", SameVersion, None, SameVersion, false, true},
+        TModuleCase{"UnsignedKeepsOld", SameVersionUnsigned, OtherVersion, OtherVersion, true,
+                    false},
+        TModuleCase{"AlteredKeepsOld", SameVersionAltered, OtherVersion, OtherVersion, true, false},
+        TModuleCase{"OtherReleaseKeepsOld", OtherVersion, OtherVersion, OtherVersion, true, false},
+        TModuleCase{"UnsignedBesideNone", SameVersionUnsigned, None, None, true, true},
+        TModuleCase{"NoneBesideOld", None, OtherVersion, OtherVersion, false, false},
+        TModuleCase{"NoneBesideFitting", None, SameVersion, SameVersion, false, true},
+        TModuleCase{"NoneAtAll", None, None, None, false, true}));
+
+// Until the copy of the program is whole, nothing in place changes: an old
+// program never meets the new module.
+TEST_F(TModuleInstallFixture, AFailedCopyChangesNothing) {
+    const std::string downloaded = Place(TModule::SameVersion, "upd-tarnix_window.so");
+    const std::string installed = Place(TModule::OtherVersion, "tarnix_window.so");
+    TRecorder recorder;
+    TStartupServices services = recorder.Services(dir / "upd-tarnix", dir.Path());
+    services.Copy = [](const fs::path&, const fs::path&, bool) { return false; };
+    InstallUpdate(services);
+    EXPECT_EQ(test::ReadFile(dir / "tarnix_window.so"), installed);
+    EXPECT_EQ(test::ReadFile(dir / "upd-tarnix_window.so"), downloaded);
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"start " + (dir / "tarnix").string() + " [-delete] [" +
+                                        (dir / "upd-tarnix").string() + "]"}));
+}
+
+TEST(StartupCheck, DeleteAlsoRemovesAModuleThatCameWithTheUpdate) {
+    test::TTempDir dir;
+    const std::string update = dir.Write("upd-tarnix", "new program").string();
+    const std::string module = dir.Write("upd-tarnix_window.so", "new module").string();
+    EXPECT_EQ(Check("tarnix", {"-delete", update}, dir.Path()).calls,
+              (std::vector<std::string>{"sleep 1500", "delete " + update, "delete " + module}));
+}
+
+// The copy replaces a canonical program that is running (which can't be
+// opened for writing) by a rename, and keeps every byte, the signature too.
+TEST(StartupCheck, TheSelfCopyReplacesARunningProgramWhole) {
+    test::TTempDir dir;
+    fs::copy_file("/bin/sleep", dir / "tarnix");
+    const pid_t running = fork();
+    if (running == 0) {
+        execl((dir / "tarnix").c_str(), "tarnix", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(running, 0);
+    test::TSigningKey key;
+    const fs::path own = dir.Write("upd-tarnix", "new program");
+    key.SignFileInPlace(own);
+    TRecorder recorder;
+    TStartupServices services = recorder.Services(own, dir.Path());
+    services.Copy = CopyFileTo;
+    InstallUpdate(services);
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+
+    EXPECT_EQ(test::ReadFile(dir / "tarnix"), test::ReadFile(own));
+    EXPECT_TRUE(IsSignedBy(dir / "tarnix", key.Public));
+    EXPECT_NE(fs::status(dir / "tarnix").permissions() & fs::perms::owner_exec, fs::perms::none);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"tarnix", "upd-tarnix"}));
 }
 
 } // namespace
