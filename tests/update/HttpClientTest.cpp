@@ -232,9 +232,14 @@ TEST_F(THttp, ARequestEndsCancelledWhenTheApplicationQuits) {
 }
 
 struct TReasonCase {
+    const char* Name;
     const char* StatusLine;
     const char* Reason;
 };
+
+void PrintTo(const TReasonCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class TReasonPhrase : public testing::TestWithParam<TReasonCase> {};
 
@@ -242,11 +247,13 @@ TEST_P(TReasonPhrase, IsTheTextAfterTheStatusCode) {
     EXPECT_EQ(ReasonPhraseOf(GetParam().StatusLine), GetParam().Reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, TReasonPhrase,
-                         testing::Values(TReasonCase{"HTTP/1.1 404 Not Found\r\n", "Not Found"},
-                                         TReasonCase{"HTTP/1.0 503 Service  Busy", "Service  Busy"},
-                                         TReasonCase{"HTTP/1.0 404 \r\n", ""},
-                                         TReasonCase{"HTTP/1.0 404\r\n", ""},
-                                         TReasonCase{"garbage", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TReasonPhrase,
+    testing::Values(TReasonCase{"WithLineEnd", "HTTP/1.1 404 Not Found\r\n", "Not Found"},
+                    TReasonCase{"InnerBlanksKept", "HTTP/1.0 503 Service  Busy", "Service  Busy"},
+                    TReasonCase{"EmptyReason", "HTTP/1.0 404 \r\n", ""},
+                    TReasonCase{"NoReason", "HTTP/1.0 404\r\n", ""},
+                    TReasonCase{"NoStatusLine", "garbage", ""}),
+    [](const testing::TestParamInfo<TReasonCase>& c) { return std::string(c.param.Name); });
 
 } // namespace tarnix::test

@@ -18,8 +18,8 @@
 #include "Options.h"
 #include "RegistryFile.h"
 #include "ScriptedReporter.h"
+#include "SigningSupport.h"
 #include "TempDir.h"
-#include "TestSigning.h"
 #include "formUpdate.h"
 
 namespace tarnix::test {
@@ -27,7 +27,7 @@ namespace tarnix::test {
 class TUpdateFixture : public testing::Test {
 protected:
     TUpdateFixture()
-        : store(dir / "registry.reg"), scope(key.PublicKey()),
+        : store(dir / "registry.reg"), scope(key.Public),
           previousFolder(std::filesystem::current_path()) {
         std::filesystem::current_path(dir.Path());
     }
@@ -52,7 +52,7 @@ protected:
     // A file signed with the test's key, as bytes to serve.
     std::string Signed(const std::string& bytes) {
         const auto file = dir.Write(".to-sign", bytes);
-        key.SignInPlace(file);
+        key.SignFileInPlace(file);
         std::string result = ReadFile(file);
         std::filesystem::remove(file);
         return result;
@@ -77,7 +77,7 @@ protected:
     TRegistryFile store;
     TScriptedReporter boxes;
     TLoopbackServer server;
-    TTestSigningKey key;
+    TSigningKey key;
     TReleaseKeyScope scope;
     std::filesystem::path previousFolder;
     std::vector<std::string> started;
