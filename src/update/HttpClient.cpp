@@ -7,6 +7,7 @@
 #include <charconv>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace tarnix {
 
@@ -53,6 +54,24 @@ int StatusOf(std::string_view statusLine) {
     const char* first = statusLine.data() + space + 1;
     std::from_chars(first, statusLine.data() + statusLine.size(), status);
     return status;
+}
+
+// Moves the transfer as far as the sockets allow without waiting; its
+// result once it has ended.
+std::optional<CURLcode> Pump(CURLM* multi) {
+    int running = 1;
+    for (int i = 0; i < kStepsPerTick && running > 0; ++i) {
+        curl_multi_perform(multi, &running);
+        int ready = 0;
+        if (curl_multi_poll(multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
+            break;
+    }
+    std::optional<CURLcode> result;
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE)
+            result = message->data.result;
+    return result;
 }
 
 } // namespace
@@ -163,38 +182,25 @@ void THttpClient::RunTransfer(void* easy, TTransfer& transfer) {
     const std::unique_ptr<CURLM, TMultiDeleter> multi(curl_multi_init());
     curl_multi_add_handle(multi.get(), static_cast<CURL*>(easy));
     QEventLoop loop;
-    bool done = false;
-    CURLcode result = CURLE_OK;
+    std::optional<CURLcode> result;
     const auto step = [&] {
-        if (done)
+        if (result)
             return;
-        int running = 1;
-        for (int i = 0; i < kStepsPerTick && running > 0; ++i) {
-            curl_multi_perform(multi.get(), &running);
-            int ready = 0;
-            if (curl_multi_poll(multi.get(), nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
-                break;
-        }
-        int left = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-            if (message->msg == CURLMSG_DONE) {
-                done = true;
-                result = message->data.result;
-            }
-        if (done)
+        result = Pump(multi.get());
+        if (result)
             loop.quit();
     };
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, step);
     tick.start(kTickMilliseconds);
     step();
-    if (!done)
+    if (!result)
         loop.exec();
     curl_multi_remove_handle(multi.get(), static_cast<CURL*>(easy));
     statusCode_ = transfer.Status;
-    if (!done)
+    if (!result)
         throw THttpCancelled();
-    RaiseFailure(transfer, result);
+    RaiseFailure(transfer, *result);
 }
 
 void THttpClient::RaiseFailure(const TTransfer& transfer, int curlCode) const {

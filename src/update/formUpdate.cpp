@@ -76,6 +76,8 @@ void TUpdateForm::BuildFrame() {
 void TUpdateForm::BuildList() {
     ListBox = Named(new QListWidget(ApplyPanel), "ListBox");
     ListBox->setFrameShape(QFrame::NoFrame);
+    // A long name is cut at the edge, as in a plain check list.
+    ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     UpdateStatic = Named(new QLabel(kCheckingText, ApplyPanel), "UpdateStatic");
     UpdateStatic->setAlignment(Qt::AlignCenter);
     UpdateStatic->setAutoFillBackground(true);

@@ -32,6 +32,13 @@ TEST_F(TUpdateCheck, IsCreatedHiddenWithItsControls) {
     EXPECT_EQ(form->windowTitle(), "Program Update");
     EXPECT_EQ(form->size(), QSize(183, 164));
     EXPECT_EQ(form->minimumSize(), QSize(160, 140));
+    // Only the window menu's box: no minimise or maximise box.
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->font().pixelSize(), 11);
+    EXPECT_EQ(form->ListBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(form->UpdateStatic->text(), "Checking for updates.");
     EXPECT_EQ(form->UpdateStatic->size(), QSize(161, 17));
     EXPECT_EQ(form->ProgressPanel->size(), QSize(165, 19));
