@@ -11,6 +11,7 @@
 // programs and modules ignores bytes past the image.
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 

@@ -80,7 +80,7 @@ void PutInPlace(const TStartupServices& services, const fs::path& newModule) {
     std::error_code ec;
     fs::permissions(staged, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, ec);
-    if (!newModule.empty())
+    if (!ec && !newModule.empty())
         fs::rename(newModule, services.CurrentFolder / kWindowModuleName, ec);
     if (!ec)
         fs::rename(staged, canonical, ec);

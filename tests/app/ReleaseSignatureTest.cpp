@@ -129,7 +129,7 @@ TEST_F(TSignedFixture, TheSigningCommandSignsInPlace) {
 }
 
 TEST_F(TSignedFixture, TheSigningCommandRefusesAKeyThatIsNotEd25519) {
-    const fs::path notAKey = dir.Write("other.pem", "-----BEGIN PRIVATE KEY-----\nAAAA\n");
+    const fs::path notAKey = dir.Write("other.pem", "not a key\n");
     EXPECT_NE(RunProgramAndWait("sh", {TARNIX_SIGN_RELEASE, notAKey.string(), file.string()}), 0);
     EXPECT_EQ(test::ReadFile(file), kProgram);
 }

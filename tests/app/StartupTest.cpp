@@ -171,16 +171,18 @@ TEST_P(TModuleInstall, InstallsOnlyASignedModuleOfTheNewRelease) {
     const std::string downloaded = Place(c.Downloaded, "upd-tarnix_window.so");
     const std::string installed = Place(c.Installed, "tarnix_window.so");
     TRecorder recorder;
-    const fs::path own = dir / "upd-tarnix";
-    InstallUpdate(recorder.Services(own, dir.Path()));
+    const fs::path own = dir.Write("upd-tarnix", "new program");
+    TStartupServices services = recorder.Services(own, dir.Path());
+    services.Copy = CopyFileTo;
+    InstallUpdate(services);
 
-    const std::string canonical = (dir / "tarnix").string();
-    std::vector<std::string> expected;
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"start " + (dir / "tarnix").string() +
+                                                       " [-delete] [" + own.string() + "]"});
     if (c.ProgramCopied)
-        expected.push_back("copy " + own.string() + " " + (dir / ".tarnix-update").string() +
-                           " overwrite");
-    expected.push_back("start " + canonical + " [-delete] [" + own.string() + "]");
-    EXPECT_EQ(recorder.calls, expected);
+        EXPECT_EQ(test::ReadFile(dir / "tarnix"), "new program");
+    else
+        EXPECT_FALSE(fs::exists(dir / "tarnix"));
+    EXPECT_FALSE(fs::exists(dir / ".tarnix-update"));
     EXPECT_EQ(fs::exists(dir / "upd-tarnix_window.so"), c.DownloadKept);
     const std::string after = c.InstalledAfter == c.Downloaded && c.InstalledAfter != c.Installed
                                   ? downloaded
