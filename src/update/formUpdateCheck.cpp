@@ -1,3 +1,5 @@
+#include "formUpdate.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -12,7 +14,6 @@
 #include "Reporter.h"
 #include "SettingsStore.h"
 #include "Widgets.h"
-#include "formUpdate.h"
 
 namespace tarnix {
 
