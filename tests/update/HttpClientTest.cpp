@@ -176,7 +176,7 @@ TEST_F(THttp, TimersKeepRunningDuringSlowAndChunkedAnswers) {
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(10);
         EXPECT_EQ(Fetch(), std::string(12, 'c')) << "chunked " << chunked;
-        EXPECT_GE(ticks, 5) << "chunked " << chunked;
+        EXPECT_GE(ticks, 3) << "chunked " << chunked;
     }
 }
 

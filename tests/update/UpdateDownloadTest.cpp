@@ -1,8 +1,6 @@
 // Downloading what the window offers: files written, versions recorded, the
 // gauge, the close box, and the program started only when signed.
 
-#include <QTimer>
-
 #include "FileStream.h"
 #include "Gauge.h"
 #include "TestSupport.h"
@@ -172,12 +170,16 @@ TEST_F(TUpdateDownload, DuringTheDownloadsNothingCanStartAgainOrClose) {
     bool closedDuring = true;
     bool buttonEnabledDuring = true;
     std::string secondCheck;
-    QTimer::singleShot(40, [&] {
+    // Looked at when the first piece of the download arrives.
+    form->Http.OnDocData = [&](std::string_view piece) {
+        form->HttpDocData(piece);
+        if (!secondCheck.empty())
+            return;
         buttonEnabledDuring = form->DownloadButton->isEnabled();
         form->close();
         closedDuring = !form->isVisible();
         secondCheck = ErrorText([&] { form->CheckForUpdates(); });
-    });
+    };
     form->DownloadButtonClick();
     EXPECT_FALSE(buttonEnabledDuring);
     EXPECT_FALSE(closedDuring);
