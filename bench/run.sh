@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 sh tools/install-packages.sh g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev \
-    libgtest-dev qt6-base-dev coreutils diffutils xdelta3
+    libgtest-dev qt6-base-dev libcurl4-openssl-dev coreutils diffutils xdelta3
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNIX_BENCH=ON >&2
 cmake --build build --target tarnix tarnix_bench tarnix_bench_op tarnix_console >&2

@@ -15,9 +15,11 @@ mode=${1:-run}
 # The window needs Qt 6 Widgets, and a font for its tests on the offscreen platform;
 # the desktop association's tests use the freedesktop tools, and the Debian
 # package is made with dpkg-dev and checked with lintian; the release tools
-# and their tests use the openssl command and python3.
+# and their tests use the openssl command and python3; the update window
+# fetches through libcurl.
 sh "$repo/tools/install-packages.sh" g++ cmake ninja-build pkg-config zlib1g-dev libssl-dev libgtest-dev \
-    openssl python3 qt6-base-dev fonts-dejavu-core xdg-utils desktop-file-utils shared-mime-info dpkg-dev lintian
+    openssl python3 qt6-base-dev libcurl4-openssl-dev fonts-dejavu-core xdg-utils desktop-file-utils \
+    shared-mime-info dpkg-dev lintian
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

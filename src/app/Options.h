@@ -24,6 +24,8 @@ inline constexpr const char* kLanguageValue = "Language";
 // Value names under kVersionKey.
 inline constexpr const char* kProgramComponent = "tarnix";
 inline constexpr const char* kLanguageComponent = "tarnix-langpack";
+// The window module, which comes with the program and has its version.
+inline constexpr const char* kWindowModuleComponent = "tarnix-window";
 
 // The name of the hand cursor, written and read back at every start.
 inline constexpr const char* kHandCursorName = "NSHAND";

@@ -58,6 +58,7 @@ void TFormSettings::RecordVersions() {
     try {
         settings.CreateKey(kRoot, kVersionKey);
         settings.WriteFloat(kRoot, kVersionKey, kProgramComponent, kProgramVersion);
+        settings.WriteFloat(kRoot, kVersionKey, kWindowModuleComponent, kProgramVersion);
         settings.WriteFloat(kRoot, kVersionKey, kLanguageComponent,
                             LanguagePackVersion(*languageFile_, QLocale::system()));
         settings.CreateKey(kRoot, kSettingsKey);

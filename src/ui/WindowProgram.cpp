@@ -15,7 +15,8 @@
 
 namespace tarnix {
 
-int RunWindowProgram(int argc, char** argv, TWindowRequest request) {
+int RunWindowProgram(int argc, char** argv, TWindowRequest request,
+                     const TCompanionFactory& companion) {
     QApplication application(argc, argv);
     TApplicationTitle title{
         DefaultApplicationTitle(std::filesystem::path(argv[0]).filename().string())};
@@ -34,12 +35,20 @@ int RunWindowProgram(int argc, char** argv, TWindowRequest request) {
                                 [](const std::filesystem::path& program) {
                                     AssociatePatchFiles(program, UserDesktopFolders());
                                 }});
-    TMainForm form({boxes, dialogs, urls, *settings, title}, settingsPart.Hooks());
+    std::unique_ptr<TCompanionWindow> companionWindow;
+    TMainFormHooks hooks = settingsPart.Hooks();
+    hooks.ShowUpdateWindow = [&companionWindow] {
+        if (companionWindow)
+            companionWindow->ShowWithMainWindow();
+    };
+    TMainForm form({boxes, dialogs, urls, *settings, title}, hooks);
     settingsPart.Attach(&form);
     boxes.SetQuestionOwner(&form);
     form.FormCreate(ParseCommandLine(arguments));
     if (form.TerminationRequested())
         return form.ExitStatus();
+    if (companion)
+        companionWindow = companion(*settings, boxes);
     form.show();
     return QApplication::exec();
 }

@@ -13,6 +13,7 @@ using TSettings = TSettingsFixture;
 TEST_F(TSettings, FirstStartRecordsVersionsAndKeepsTheDefaults) {
     Start();
     EXPECT_DOUBLE_EQ(store.ReadFloat(kMachine, kVersionKey, kProgramComponent), 0.59);
+    EXPECT_DOUBLE_EQ(store.ReadFloat(kMachine, kVersionKey, kWindowModuleComponent), 0.59);
     EXPECT_DOUBLE_EQ(store.ReadFloat(kMachine, kVersionKey, kLanguageComponent), 0.0);
     EXPECT_EQ(store.ReadString(kMachine, kSettingsKey, kHandCursorValue), "NSHAND");
     EXPECT_TRUE(form->CreateRleCheckBox->isChecked());

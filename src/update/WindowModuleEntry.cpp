@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "UpdateCompanion.h"
 #include "Version.h"
 #include "WindowEntry.h"
 #include "WindowProgram.h"
@@ -25,5 +26,6 @@ tarnix_window_main(const tarnix::TWindowStart* start) {
         return 1;
     }
     return tarnix::RunWindowProgram(start->ArgumentCount, start->Arguments,
-                                    static_cast<tarnix::TWindowRequest>(start->Request));
+                                    static_cast<tarnix::TWindowRequest>(start->Request),
+                                    tarnix::UpdateCompanion(TARNIX_UPDATE_SERVER));
 }
