@@ -31,7 +31,7 @@ const char* ModeText(TFileStream::TMode mode) {
 }
 
 constexpr std::size_t kBufferSize = 1 << 16;
-constexpr std::size_t kPrepareFrom = std::size_t{1} << 20;
+constexpr std::size_t kPrepareFrom = std::size_t{1} << 16;
 
 // The bytes that writes may still pass while a TWriteFailureAfter lives.
 std::uint64_t* writeBudget = nullptr;
