@@ -147,6 +147,11 @@ void TFileStream::Write(std::string_view bytes) {
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         RaiseWriteError();
+    notHandedOn_ += bytes.size();
+    if (writebackPart_ != 0 && notHandedOn_ >= writebackPart_) {
+        StartWriteback(file_);
+        notHandedOn_ = 0;
+    }
 }
 
 void TFileStream::CopyFrom(TFileStream& source) {

@@ -54,6 +54,10 @@ public:
     std::uint64_t Size();
     // Flushes and hands the data to the disk, raising a write error.
     void Sync();
+    // From now on, starts handing the data to the disk whenever another
+    // `bytes` were written, so that a Sync at the end waits only for the
+    // last of them.
+    void StartWritebackEvery(std::uint64_t bytes) { writebackPart_ = bytes; }
     // Flushes and closes, raising the write error that a late flush reports.
     void Close();
 
@@ -70,6 +74,9 @@ private:
     std::filesystem::path name_;
     std::FILE* file_ = nullptr;
     TMode mode_;
+    std::uint64_t writebackPart_ = 0;
+    // Bytes written since the data was last started on its way to the disk.
+    std::uint64_t notHandedOn_ = 0;
 };
 
 // A seam for the tests of write failures: while one lives, the file layer's

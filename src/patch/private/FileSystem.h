@@ -32,6 +32,11 @@ std::optional<std::uint64_t> TellFile(std::FILE* file);
 // false with errno set on failure.
 bool SyncFile(std::FILE* file);
 
+// Starts writing the file's data that the system holds to the disk, without
+// waiting for it, so that a sync later waits less. Only a hint: hosts without
+// such a call, and failures, are ignored (the sync reports them).
+void StartWriteback(std::FILE* file) noexcept;
+
 // Makes the names in `folder` (a rename just done) durable. Hosts and file
 // systems that can't sync a folder count as success; false with errno set on
 // failure.
