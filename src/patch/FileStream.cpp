@@ -154,6 +154,23 @@ void TFileStream::Write(std::string_view bytes) {
     }
 }
 
+std::size_t TFileStream::ReadAt(std::uint64_t position, char* buffer, std::size_t n) {
+    const std::optional<std::size_t> got = ReadFileAt(file_, position, buffer, n);
+    if (!got)
+        RaiseReadError();
+    return *got;
+}
+
+void TFileStream::WriteAt(std::uint64_t position, std::string_view bytes) {
+    const std::size_t allowed = WriteAllowance(bytes.size());
+    if (!WriteFileAt(file_, position, bytes.data(), allowed))
+        RaiseWriteError();
+    if (allowed < bytes.size()) [[unlikely]] {
+        errno = ENOSPC;
+        RaiseWriteError();
+    }
+}
+
 void TFileStream::CopyFrom(TFileStream& source) {
     // The seam's budget counts bytes written, which a shared block or a
     // kernel copy would bypass.

@@ -46,6 +46,11 @@ public:
     // can (shared blocks where the file system offers them), and read and
     // written otherwise. Only for a stream that nothing was written to yet.
     void CopyFrom(TFileStream& source);
+    // Reads and writes at `position` straight to the file, one system call
+    // each however large, for a stream that is used only this way (nothing
+    // is buffered); ReadAt returns fewer bytes only at the end of the file.
+    std::size_t ReadAt(std::uint64_t position, char* buffer, std::size_t n);
+    void WriteAt(std::uint64_t position, std::string_view bytes);
     // A failed seek is a read error on a stream opened for reading, a write
     // error otherwise.
     void Seek(std::uint64_t position);

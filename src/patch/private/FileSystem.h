@@ -28,6 +28,16 @@ bool SeekFile(std::FILE* file, std::uint64_t position);
 // The current position, or nothing when the host can't tell it.
 std::optional<std::uint64_t> TellFile(std::FILE* file);
 
+// Reads up to `n` bytes at `position` without moving the stream's position
+// (the stream holds nothing buffered): the bytes read, fewer only at the end
+// of the file, or nothing with errno set on failure.
+std::optional<std::size_t> ReadFileAt(std::FILE* file, std::uint64_t position, char* buffer,
+                                      std::size_t n);
+
+// Writes all `n` bytes at `position` without moving the stream's position
+// (the stream holds nothing buffered); false with errno set on failure.
+bool WriteFileAt(std::FILE* file, std::uint64_t position, const char* bytes, std::size_t n);
+
 // Hands what the stream holds to the file and the file's data to the disk;
 // false with errno set on failure.
 bool SyncFile(std::FILE* file);
