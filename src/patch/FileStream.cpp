@@ -113,19 +113,34 @@ std::size_t TFileStream::ReadInto(char* buffer, std::size_t n) {
 }
 
 std::string TFileStream::ReadToEnd() {
+    std::string bytes;
+    ReadToEnd([&bytes](std::size_t size) {
+        if (size >= kPrepareFrom && size > bytes.capacity()) {
+            bytes.reserve(size);
+            PrepareToFill(bytes.data(), size);
+        }
+        bytes.resize(size);
+        return bytes.data();
+    });
+    return bytes;
+}
+
+void TFileStream::ReadToEnd(const std::function<char*(std::size_t)>& resize) {
     const std::uint64_t size = Size();
     const std::uint64_t position = Position();
     if (size > kMaxFileSize)
         throw TPatchError(TooLargeText(name_));
-    std::string bytes = Read(static_cast<std::size_t>(size - std::min(size, position)));
+    const auto expected = static_cast<std::size_t>(size - std::min(size, position));
+    std::size_t got = ReadInto(resize(expected), expected);
     // A file that grew since its size was taken is read to its end.
     char buffer[4096];
-    while (std::size_t got = ReadInto(buffer, sizeof buffer)) {
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxFileSize)
+    while (const std::size_t more = ReadInto(buffer, sizeof buffer)) {
+        if (got + more > kMaxFileSize)
             throw TPatchError(TooLargeText(name_));
+        std::memcpy(resize(got + more) + got, buffer, more);
+        got += more;
     }
-    return bytes;
+    resize(got);
 }
 
 std::size_t TFileStream::WriteAllowance(std::size_t n) {

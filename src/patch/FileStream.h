@@ -40,6 +40,10 @@ public:
     // From the current position to the end, as one string; a file of 4 GiB
     // or more is refused.
     std::string ReadToEnd();
+    // The same into a buffer of the caller's: `resize` makes it `size`
+    // bytes long, keeping what it holds, and returns its start; the last
+    // call leaves it as long as what was read.
+    void ReadToEnd(const std::function<char*(std::size_t)>& resize);
     // All of `bytes`, or an error naming the file.
     void Write(std::string_view bytes);
     // The rest of `source` appended, copied inside the kernel where the host
