@@ -1,12 +1,12 @@
 #include "DigestPipeline.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "DigestLibrary.h"
 #include "PatchError.h"
 
 namespace tarnix {
@@ -24,25 +24,27 @@ namespace {
 
 class TEvpDigest {
 public:
-    explicit TEvpDigest(const EVP_MD* md) : ctx_(EVP_MD_CTX_new()) {
-        if (!ctx_ || EVP_DigestInit_ex(ctx_, md, nullptr) != 1)
+    TEvpDigest(const TDigestCalls& calls, const EVP_MD* md)
+        : calls_(calls), ctx_(calls.MdCtxNew()) {
+        if (!ctx_ || calls_.DigestInit(ctx_, md, nullptr) != 1)
             RaiseDigestFailure();
     }
-    ~TEvpDigest() { EVP_MD_CTX_free(ctx_); }
+    ~TEvpDigest() { calls_.MdCtxFree(ctx_); }
     TEvpDigest(const TEvpDigest&) = delete;
     TEvpDigest& operator=(const TEvpDigest&) = delete;
 
     void Update(const char* bytes, std::size_t n) {
-        if (EVP_DigestUpdate(ctx_, bytes, n) != 1)
+        if (calls_.DigestUpdate(ctx_, bytes, n) != 1)
             RaiseDigestFailure();
     }
     template <std::size_t N> void Final(std::array<unsigned char, N>& out) {
         unsigned length = 0;
-        if (EVP_DigestFinal_ex(ctx_, out.data(), &length) != 1 || length != N)
+        if (calls_.DigestFinal(ctx_, out.data(), &length) != 1 || length != N)
             RaiseDigestFailure();
     }
 
 private:
+    const TDigestCalls& calls_;
     EVP_MD_CTX* ctx_;
 };
 
@@ -51,9 +53,9 @@ class TDigestLane {
 public:
     explicit TDigestLane(unsigned kinds) : kinds_(kinds) {
         if (kinds & kDigestMd5)
-            md5_ = std::make_unique<TEvpDigest>(EVP_md5());
+            md5_ = std::make_unique<TEvpDigest>(DigestCalls(), DigestCalls().Md5());
         if (kinds & kDigestSha1)
-            sha1_ = std::make_unique<TEvpDigest>(EVP_sha1());
+            sha1_ = std::make_unique<TEvpDigest>(DigestCalls(), DigestCalls().Sha1());
     }
 
     void Update(const char* bytes, std::size_t n) {

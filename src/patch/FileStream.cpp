@@ -31,7 +31,7 @@ const char* ModeText(TFileStream::TMode mode) {
 }
 
 constexpr std::size_t kBufferSize = 1 << 16;
-constexpr std::size_t kPrepareFrom = std::size_t{1} << 20;
+constexpr std::size_t kPrepareFrom = std::size_t{1} << 16;
 
 // The bytes that writes may still pass while a TWriteFailureAfter lives.
 std::uint64_t* writeBudget = nullptr;
@@ -113,19 +113,34 @@ std::size_t TFileStream::ReadInto(char* buffer, std::size_t n) {
 }
 
 std::string TFileStream::ReadToEnd() {
+    std::string bytes;
+    ReadToEnd([&bytes](std::size_t size) {
+        if (size >= kPrepareFrom && size > bytes.capacity()) {
+            bytes.reserve(size);
+            PrepareToFill(bytes.data(), size);
+        }
+        bytes.resize(size);
+        return bytes.data();
+    });
+    return bytes;
+}
+
+void TFileStream::ReadToEnd(const std::function<char*(std::size_t)>& resize) {
     const std::uint64_t size = Size();
     const std::uint64_t position = Position();
     if (size > kMaxFileSize)
         throw TPatchError(TooLargeText(name_));
-    std::string bytes = Read(static_cast<std::size_t>(size - std::min(size, position)));
+    const auto expected = static_cast<std::size_t>(size - std::min(size, position));
+    std::size_t got = ReadInto(resize(expected), expected);
     // A file that grew since its size was taken is read to its end.
     char buffer[4096];
-    while (std::size_t got = ReadInto(buffer, sizeof buffer)) {
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxFileSize)
+    while (const std::size_t more = ReadInto(buffer, sizeof buffer)) {
+        if (got + more > kMaxFileSize)
             throw TPatchError(TooLargeText(name_));
+        std::memcpy(resize(got + more) + got, buffer, more);
+        got += more;
     }
-    return bytes;
+    resize(got);
 }
 
 std::size_t TFileStream::WriteAllowance(std::size_t n) {
@@ -147,6 +162,28 @@ void TFileStream::Write(std::string_view bytes) {
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         RaiseWriteError();
+    notHandedOn_ += bytes.size();
+    if (writebackPart_ != 0 && notHandedOn_ >= writebackPart_) {
+        StartWriteback(file_);
+        notHandedOn_ = 0;
+    }
+}
+
+std::size_t TFileStream::ReadAt(std::uint64_t position, char* buffer, std::size_t n) {
+    const std::optional<std::size_t> got = ReadFileAt(file_, position, buffer, n);
+    if (!got)
+        RaiseReadError();
+    return *got;
+}
+
+void TFileStream::WriteAt(std::uint64_t position, std::string_view bytes) {
+    const std::size_t allowed = WriteAllowance(bytes.size());
+    if (!WriteFileAt(file_, position, bytes.data(), allowed))
+        RaiseWriteError();
+    if (allowed < bytes.size()) [[unlikely]] {
+        errno = ENOSPC;
+        RaiseWriteError();
+    }
 }
 
 void TFileStream::CopyFrom(TFileStream& source) {

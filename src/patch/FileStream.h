@@ -40,12 +40,21 @@ public:
     // From the current position to the end, as one string; a file of 4 GiB
     // or more is refused.
     std::string ReadToEnd();
+    // The same into a buffer of the caller's: `resize` makes it `size`
+    // bytes long, keeping what it holds, and returns its start; the last
+    // call leaves it as long as what was read.
+    void ReadToEnd(const std::function<char*(std::size_t)>& resize);
     // All of `bytes`, or an error naming the file.
     void Write(std::string_view bytes);
     // The rest of `source` appended, copied inside the kernel where the host
     // can (shared blocks where the file system offers them), and read and
     // written otherwise. Only for a stream that nothing was written to yet.
     void CopyFrom(TFileStream& source);
+    // Reads and writes at `position` straight to the file, one system call
+    // each however large, for a stream that is used only this way (nothing
+    // is buffered); ReadAt returns fewer bytes only at the end of the file.
+    std::size_t ReadAt(std::uint64_t position, char* buffer, std::size_t n);
+    void WriteAt(std::uint64_t position, std::string_view bytes);
     // A failed seek is a read error on a stream opened for reading, a write
     // error otherwise.
     void Seek(std::uint64_t position);
@@ -54,6 +63,10 @@ public:
     std::uint64_t Size();
     // Flushes and hands the data to the disk, raising a write error.
     void Sync();
+    // From now on, starts handing the data to the disk whenever another
+    // `bytes` were written, so that a Sync at the end waits only for the
+    // last of them.
+    void StartWritebackEvery(std::uint64_t bytes) { writebackPart_ = bytes; }
     // Flushes and closes, raising the write error that a late flush reports.
     void Close();
 
@@ -70,6 +83,9 @@ private:
     std::filesystem::path name_;
     std::FILE* file_ = nullptr;
     TMode mode_;
+    std::uint64_t writebackPart_ = 0;
+    // Bytes written since the data was last started on its way to the disk.
+    std::uint64_t notHandedOn_ = 0;
 };
 
 // A seam for the tests of write failures: while one lives, the file layer's

@@ -60,8 +60,44 @@ std::optional<std::uint64_t> TellFile(std::FILE* file) {
     return static_cast<std::uint64_t>(position);
 }
 
+std::optional<std::size_t> ReadFileAt(std::FILE* file, std::uint64_t position, char* buffer,
+                                      std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got =
+            ::pread(::fileno(file), buffer + done, n - done, static_cast<off_t>(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool WriteFileAt(std::FILE* file, std::uint64_t position, const char* bytes, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t put =
+            ::pwrite(::fileno(file), bytes + done, n - done, static_cast<off_t>(position + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 bool SyncFile(std::FILE* file) {
     return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+}
+
+void StartWriteback(std::FILE* file) noexcept {
+    if (std::fflush(file) == 0)
+        ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool SyncFolder(const std::filesystem::path& folder) {

@@ -24,12 +24,18 @@ namespace {
 
 } // namespace
 
-void PrepareToFill(void* start, std::size_t bytes) noexcept {
+void AdviseLargePages(void* start, std::size_t bytes) noexcept {
     [[maybe_unused]] const auto from = reinterpret_cast<std::uintptr_t>(start);
     [[maybe_unused]] const std::size_t length = bytes;
 #ifdef MADV_HUGEPAGE
     Advise(from, from + length, kLargePage, MADV_HUGEPAGE);
 #endif
+}
+
+void PrepareToFill(void* start, std::size_t bytes) noexcept {
+    AdviseLargePages(start, bytes);
+    [[maybe_unused]] const auto from = reinterpret_cast<std::uintptr_t>(start);
+    [[maybe_unused]] const std::size_t length = bytes;
 #ifdef MADV_POPULATE_WRITE
     static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     Advise(from, from + length, page, MADV_POPULATE_WRITE);

@@ -12,13 +12,14 @@ namespace tarnix {
 
 namespace {
 
-// Arena blocks start small, so that a patch of a few items stays small, and
-// double up to one large page of the host, aligned to it, so that the host
-// can back a large patch with large pages. Bytes from a part of the first
-// block upwards get a block of their own, so that none is left mostly empty.
-constexpr std::size_t kFirstArenaBlock = std::size_t{1} << 16;
-constexpr std::size_t kLastArenaBlock = kLargePage;
-constexpr std::size_t kOwnBlockFrom = kFirstArenaBlock / 8;
+// Arena blocks are one large page of the host, aligned to it, so that the
+// host can back them with large pages: a fault for every small page costs
+// far more than clearing one large page, even for the first block of a
+// patch of a few items, on virtual machines above all. Where the host has no
+// large pages, only the small pages touched take memory. Bytes from a few
+// small pages upwards get a block of their own.
+constexpr std::size_t kArenaBlock = kLargePage;
+constexpr std::size_t kOwnBlockFrom = std::size_t{1} << 13;
 
 void RefuseHuge(std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max())
@@ -27,11 +28,15 @@ void RefuseHuge(std::size_t size) {
 
 } // namespace
 
-TItemBytes::TBlock* TItemBytes::NewBlock(std::size_t total, bool forArena) {
-    const bool aligned = forArena && total == kLargePage;
+TItemBytes::TBlock* TItemBytes::NewBlock(std::size_t total, TBlockUse use) {
+    const bool aligned = use != TBlockUse::Own;
     void* memory =
         aligned ? ::operator new (total, std::align_val_t{kLargePage}) : ::operator new(total);
-    if (aligned)
+    // Later blocks come when the ones before are full, so they will be
+    // filled too; the first may hold only a few bytes.
+    if (use == TBlockUse::ArenaFirst)
+        AdviseLargePages(memory, total);
+    else if (use == TBlockUse::ArenaMore)
         PrepareToFill(memory, total);
     TBlock* block = new (memory) TBlock;
     block->Aligned = aligned;
@@ -51,7 +56,7 @@ TItemBytes::TItemBytes(std::string_view bytes) {
     if (bytes.empty())
         return;
     RefuseHuge(bytes.size());
-    block_ = NewBlock(sizeof(TBlock) + bytes.size(), false);
+    block_ = NewBlock(sizeof(TBlock) + bytes.size(), TBlockUse::Own);
     std::memcpy(block_->Bytes(), bytes.data(), bytes.size());
     size_ = static_cast<std::uint32_t>(bytes.size());
 }
@@ -82,13 +87,13 @@ TItemBytes TItemArena::Copy(std::string_view bytes) {
 void TItemArena::AddBlock(std::size_t size) {
     RefuseHuge(size);
     const bool own = size >= kOwnBlockFrom;
-    const std::size_t total = own ? sizeof(TItemBytes::TBlock) + size
-                                  : std::clamp(2 * lastBlock_, kFirstArenaBlock, kLastArenaBlock);
-    TItemBytes::TBlock* const block = TItemBytes::NewBlock(total, !own);
+    const std::size_t total = own ? sizeof(TItemBytes::TBlock) + size : kArenaBlock;
+    using TUse = TItemBytes::TBlockUse;
+    const TUse use = own ? TUse::Own : madeBlock_ ? TUse::ArenaMore : TUse::ArenaFirst;
+    TItemBytes::TBlock* const block = TItemBytes::NewBlock(total, use);
     block->Count.fetch_add(kLendable, std::memory_order_relaxed);
     blocks_.push_back({block, 0, total - sizeof(TItemBytes::TBlock), 0});
-    if (!own)
-        lastBlock_ = total;
+    madeBlock_ = madeBlock_ || !own;
 }
 
 std::size_t TItemArena::AdvanceToNextBlock(std::size_t size) {

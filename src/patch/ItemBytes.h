@@ -75,11 +75,14 @@ private:
     // What data() points at when there are no bytes, so that it is never null.
     static constexpr char kNoBytes[1] = {};
 
+    // What a block is made for: the bytes of one item, or an arena's first
+    // block or a later one.
+    enum class TBlockUse { Own, ArenaFirst, ArenaMore };
     // A block of `total` bytes, its header included, holding one count for
-    // its maker. An arena's block of a large page is aligned to it and
-    // prepared for filling; smaller ones fault in as they fill, so that the
-    // unused end of the last one costs nothing.
-    static TBlock* NewBlock(std::size_t total, bool forArena);
+    // its maker. An arena's block is a large page, aligned to it, and the
+    // host is asked to back it with one; a later block of an arena is also
+    // made resident at once.
+    static TBlock* NewBlock(std::size_t total, TBlockUse use);
     // Gives up `counts` counts on `block`, freeing it with the last.
     static void Drop(TBlock* block, std::uint32_t counts = 1) noexcept {
         if (block->Count.fetch_sub(counts, std::memory_order_acq_rel) == counts)
@@ -178,8 +181,8 @@ private:
     std::size_t handedOut_ = 0;
     // Kept bytes that are not yet handed out.
     std::size_t waiting_ = 0;
-    // The size of the last block made; blocks grow from small to a large page.
-    std::size_t lastBlock_ = 0;
+    // Whether a shared block was made yet.
+    bool madeBlock_ = false;
 };
 
 } // namespace tarnix

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".tarnix-";
 constexpr std::size_t kRandomLetters = 6;
 constexpr int kCreateAttempts = 100;
+constexpr std::uint64_t kWritebackPart = std::uint64_t{4} << 20;
 
 [[noreturn]] void RefuseName(const fs::path& name, int error) {
     throw TPatchError(CreateErrorText(name, error));
@@ -85,6 +86,10 @@ TReplacingFile::TReplacingFile(const fs::path& name, TUse use, std::optional<fs:
     if (file == nullptr)
         RefuseName(name, EEXIST);
     stream_.emplace(file, name, TFileStream::TMode::Create);
+    // A large file then goes to the disk while the rest is still being
+    // made, and the sync at the end waits for little more than its tail.
+    if (sync == TSync::ToDisk)
+        stream_->StartWritebackEvery(kWritebackPart);
     if (!permissions)
         permissions = PermissionsOf(name);
     // The permissions are a courtesy; a file system that keeps none is fine.

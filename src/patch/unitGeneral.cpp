@@ -211,12 +211,17 @@ bool BackupFile(const fs::path& name) {
 
 // ---------------------------------------------------------------- streams
 
-TBytes ReadPatchFile(const fs::path& name, std::string_view magic) {
+TLargePageBytes ReadPatchFile(const fs::path& name, std::string_view magic) {
     TFileStream stream(name, TFileStream::TMode::Read);
     if (stream.Read(magic.size()) != magic)
         RaisePatchMessage(3);
     stream.Seek(0);
-    return stream.ReadToEnd();
+    TLargePageBytes bytes;
+    stream.ReadToEnd([&bytes](std::size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    return bytes;
 }
 
 namespace {

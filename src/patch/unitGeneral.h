@@ -13,6 +13,7 @@
 
 #include "FileStream.h"
 #include "ItemBytes.h"
+#include "LargePageBytes.h"
 #include "PatchError.h"
 #include "TextHelpers.h"
 
@@ -121,7 +122,7 @@ std::filesystem::path BackupName(const std::filesystem::path& name, unsigned num
 // The whole patch file `name`, read only once its first bytes are `magic`
 // (message 3 otherwise), so that a large file of another kind is refused
 // without being read.
-TBytes ReadPatchFile(const std::filesystem::path& name, std::string_view magic);
+TLargePageBytes ReadPatchFile(const std::filesystem::path& name, std::string_view magic);
 
 // The most records an IPS or PPF patch file may hold (NINJA has its own
 // bound, TNinjaLimits). Each record is an item in memory however few bytes

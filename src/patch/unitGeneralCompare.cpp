@@ -6,8 +6,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "BlockScan.h"
+#include "HostMemory.h"
 #include "ItemList.h"
 #include "unitGeneral.h"
 
@@ -16,9 +18,6 @@ namespace tarnix {
 namespace fs = std::filesystem;
 
 namespace {
-
-using scan::NextAgreement;
-using scan::NextDifference;
 
 constexpr std::size_t kBlocksPerRead = 32;
 constexpr std::size_t kReadPiece = kCompareBlock * kBlocksPerRead;
@@ -81,16 +80,91 @@ private:
     std::size_t count_ = 0;
 };
 
-void CompareBlock(const char* a, const char* b, std::size_t length, std::uint64_t start,
-                  TStretchItems& items) {
-    if (std::memcmp(a, b, length) == 0)
-        return;
-    for (std::size_t first = NextDifference(a, b, 0, length); first < length;) {
-        const std::size_t end = NextAgreement(a, b, first + 1, length);
-        items.Add(b, first, end - 1, start);
-        first = NextDifference(a, b, end, length);
+// The plain scan, for every processor.
+struct TPlainScan {
+    static std::size_t NextDifference(const char* a, const char* b, std::size_t i,
+                                      std::size_t length) {
+        return scan::NextDifference(a, b, i, length);
+    }
+    static std::size_t NextAgreement(const char* a, const char* b, std::size_t i,
+                                     std::size_t length) {
+        return scan::NextAgreement(a, b, i, length);
+    }
+};
+
+// The pieces of the files `a` and `b` (`length` bytes starting at `start` in
+// the files), judged block by block with the scan TScan.
+template <typename TScan>
+[[gnu::always_inline]] inline void ComparePieceWith(const char* a, const char* b,
+                                                    std::size_t length, std::uint64_t start,
+                                                    TStretchItems& items) {
+    for (std::size_t block = 0; block < length; block += kCompareBlock) {
+        const std::size_t n = std::min(kCompareBlock, length - block);
+        const char* const x = a + block;
+        const char* const y = b + block;
+        if (std::memcmp(x, y, n) == 0)
+            continue;
+        for (std::size_t first = TScan::NextDifference(x, y, 0, n); first < n;) {
+            const std::size_t end = TScan::NextAgreement(x, y, first + 1, n);
+            items.Add(y, first, end - 1, start + block);
+            first = TScan::NextDifference(x, y, end, n);
+        }
     }
 }
+
+void ComparePiece(const char* a, const char* b, std::size_t length, std::uint64_t start,
+                  TStretchItems& items) {
+    ComparePieceWith<TPlainScan>(a, b, length, start, items);
+}
+
+#ifdef TARNIX_SCAN_AVX2
+struct TAvx2Scan {
+    [[gnu::target("avx2")]] static std::size_t NextDifference(const char* a, const char* b,
+                                                              std::size_t i, std::size_t length) {
+        return scan::NextDifferenceAvx2(a, b, i, length);
+    }
+    [[gnu::target("avx2")]] static std::size_t NextAgreement(const char* a, const char* b,
+                                                             std::size_t i, std::size_t length) {
+        return scan::NextAgreementAvx2(a, b, i, length);
+    }
+};
+
+[[gnu::target("avx2")]] void ComparePieceAvx2(const char* a, const char* b, std::size_t length,
+                                              std::uint64_t start, TStretchItems& items) {
+    ComparePieceWith<TAvx2Scan>(a, b, length, start, items);
+}
+#endif
+
+using TComparePiece = void (*)(const char*, const char*, std::size_t, std::uint64_t,
+                               TStretchItems&);
+
+// The fastest scan this processor runs.
+TComparePiece ChooseComparePiece() {
+#ifdef TARNIX_SCAN_AVX2
+    if (scan::HasAvx2())
+        return ComparePieceAvx2;
+#endif
+    return ComparePiece;
+}
+
+// The pieces read from both files, together in memory aligned to a large
+// page, which the host backs with one where it can: faulting in 2 MiB of
+// small pages would cost a create of a small file more than its comparison.
+class TReadBuffers {
+public:
+    TReadBuffers() : memory_(::operator new(kBytes, kAlignment)) { PrepareToFill(memory_, kBytes); }
+    ~TReadBuffers() { ::operator delete(memory_, kAlignment); }
+    TReadBuffers(const TReadBuffers&) = delete;
+    TReadBuffers& operator=(const TReadBuffers&) = delete;
+
+    char* A() const { return static_cast<char*>(memory_); }
+    char* B() const { return static_cast<char*>(memory_) + kReadPiece; }
+
+private:
+    static constexpr std::size_t kBytes = 2 * kReadPiece;
+    static constexpr std::align_val_t kAlignment{kLargePage};
+    void* memory_;
+};
 
 [[noreturn]] void RaiseChanged(const fs::path& name) {
     throw TPatchError("The file \"" + name.string() +
@@ -109,20 +183,19 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
     if (size != patchedSize)
         RaisePatchMessage(13);
 
-    const auto a = std::make_unique_for_overwrite<char[]>(kReadPiece);
-    const auto b = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    const TReadBuffers buffers;
+    char* const a = buffers.A();
+    char* const b = buffers.B();
     TStretchItems items(rle);
+    const TComparePiece comparePiece = ChooseComparePiece();
     for (std::uint64_t pos = 0; pos < size;) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - pos));
-        if (fileA.ReadInto(a.get(), want) != want)
+        if (fileA.ReadInto(a, want) != want)
             RaiseChanged(unpatched);
-        if (fileB.ReadInto(b.get(), want) != want)
+        if (fileB.ReadInto(b, want) != want)
             RaiseChanged(patched);
-        for (std::size_t block = 0; block < want; block += kCompareBlock) {
-            const std::size_t length = std::min(kCompareBlock, want - block);
-            CompareBlock(a.get() + block, b.get() + block, length, pos + block, items);
-        }
+        comparePiece(a, b, want, pos, items);
         pos += want;
         ReportProgress(progress, pos, size);
     }

@@ -130,14 +130,12 @@ public:
         const auto length = static_cast<std::size_t>(to - from);
         // A single item covers its span whole, so there is nothing to read.
         if (members_.size() > 1) {
-            target_.Seek(from);
-            const std::size_t got = target_.ReadInto(buffer_.get(), length);
+            const std::size_t got = target_.ReadAt(from, buffer_.get(), length);
             std::memset(buffer_.get() + got, 0, length - got);
         }
         for (const std::uint32_t i : members_)
             Paint(items_[i], from, length, buffer_.get());
-        target_.Seek(from);
-        target_.Write(std::string_view(buffer_.get(), length));
+        target_.WriteAt(from, std::string_view(buffer_.get(), length));
         members_.clear();
         ReportProgress(progress_, std::min(window_ + 1, windows_), windows_);
     }

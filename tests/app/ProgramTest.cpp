@@ -144,7 +144,8 @@ TEST(Program, ConsoleRunsLoadNoWindowLibrary) {
     const TResult run =
         Shell(std::string(TARNIX_EXE) + " -a t.bin p.ips 2>&1", dir.Path(), "LD_DEBUG=files");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("libstdc++"), std::string::npos) << "no loader trace";
+    // The C library is loaded in every build (the C++ one only in some).
+    EXPECT_NE(run.out.find("libc.so"), std::string::npos) << "no loader trace";
     EXPECT_EQ(run.out.find("Qt6"), std::string::npos);
     EXPECT_EQ(run.out.find("tarnix_window"), std::string::npos);
 }

@@ -13,6 +13,12 @@
 #include <emmintrin.h>
 #define TARNIX_SCAN_SSE2 1
 #endif
+// GCC and clang on x86-64 also build an AVX2 scan, 32 bytes at a time, which
+// the comparison takes where the processor has it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TARNIX_SCAN_AVX2 1
+#endif
 
 namespace tarnix::scan {
 
@@ -94,5 +100,41 @@ inline std::size_t NextAgreement(const char* a, const char* b, std::size_t i, st
         ++i;
     return i;
 }
+
+#ifdef TARNIX_SCAN_AVX2
+// Whether the processor runs the AVX2 scan.
+inline bool HasAvx2() {
+    return __builtin_cpu_supports("avx2");
+}
+
+// One bit per byte of the 32 at `i`: set where the blocks agree.
+[[gnu::target("avx2")]] inline std::uint32_t Agreement32(const char* a, const char* b,
+                                                         std::size_t i) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
+}
+
+// NextDifference, 64 bytes a step.
+[[gnu::target("avx2")]] inline std::size_t NextDifferenceAvx2(const char* a, const char* b,
+                                                              std::size_t i, std::size_t length) {
+    for (; i + 64 <= length; i += 64) {
+        const std::uint64_t agree =
+            std::uint64_t{Agreement32(a, b, i + 32)} << 32 | Agreement32(a, b, i);
+        if (agree != ~std::uint64_t{0})
+            return i + static_cast<std::size_t>(std::countr_zero(~agree));
+    }
+    return NextDifference(a, b, i, length);
+}
+
+// NextAgreement, 32 bytes a step.
+[[gnu::target("avx2")]] inline std::size_t NextAgreementAvx2(const char* a, const char* b,
+                                                             std::size_t i, std::size_t length) {
+    for (; i + 32 <= length; i += 32)
+        if (const std::uint32_t agree = Agreement32(a, b, i); agree != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(agree));
+    return NextAgreement(a, b, i, length);
+}
+#endif
 
 } // namespace tarnix::scan

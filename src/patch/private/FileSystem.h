@@ -28,9 +28,24 @@ bool SeekFile(std::FILE* file, std::uint64_t position);
 // The current position, or nothing when the host can't tell it.
 std::optional<std::uint64_t> TellFile(std::FILE* file);
 
+// Reads up to `n` bytes at `position` without moving the stream's position
+// (the stream holds nothing buffered): the bytes read, fewer only at the end
+// of the file, or nothing with errno set on failure.
+std::optional<std::size_t> ReadFileAt(std::FILE* file, std::uint64_t position, char* buffer,
+                                      std::size_t n);
+
+// Writes all `n` bytes at `position` without moving the stream's position
+// (the stream holds nothing buffered); false with errno set on failure.
+bool WriteFileAt(std::FILE* file, std::uint64_t position, const char* bytes, std::size_t n);
+
 // Hands what the stream holds to the file and the file's data to the disk;
 // false with errno set on failure.
 bool SyncFile(std::FILE* file);
+
+// Starts writing the file's data that the system holds to the disk, without
+// waiting for it, so that a sync later waits less. Only a hint: hosts without
+// such a call, and failures, are ignored (the sync reports them).
+void StartWriteback(std::FILE* file) noexcept;
 
 // Makes the names in `folder` (a rename just done) durable. Hosts and file
 // systems that can't sync a folder count as success; false with errno set on

@@ -16,4 +16,9 @@ inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
 // every small page, on virtual machines above all. Does nothing elsewhere.
 void PrepareToFill(void* start, std::size_t bytes) noexcept;
 
+// Asks the host to back the whole large pages of [start, start + bytes) with
+// large pages as they are first touched, without making anything resident
+// now. Does nothing where the host has none.
+void AdviseLargePages(void* start, std::size_t bytes) noexcept;
+
 } // namespace tarnix
