@@ -1,14 +1,14 @@
 #include "ReleaseSignature.h"
 
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "PatchError.h"
 #include "ReleaseKey.h"
+#include "Signature.h"
 
 namespace tarnix {
 
@@ -39,22 +39,6 @@ std::optional<std::string> ReadWhole(const fs::path& file) {
     return bytes;
 }
 
-bool VerifyEd25519(std::string_view message, std::string_view signature, const TPublicKey& key) {
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()),
-        EVP_PKEY_free);
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                          EVP_MD_CTX_free);
-    if (!pkey || !context)
-        return false;
-    if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
-        return false;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                            signature.size(),
-                            reinterpret_cast<const unsigned char*>(message.data()),
-                            message.size()) == 1;
-}
-
 } // namespace
 
 const TPublicKey& ReleasePublicKey() {
@@ -70,7 +54,12 @@ bool IsSignedBy(const fs::path& file, const TPublicKey& key) {
     if (whole.substr(signatureAt - kSignatureMagic.size(), kSignatureMagic.size()) !=
         kSignatureMagic)
         return false;
-    return VerifyEd25519(whole.substr(0, signatureAt), whole.substr(signatureAt), key);
+    try {
+        return IsEd25519Signature(whole.substr(0, signatureAt), whole.substr(signatureAt), key);
+    } catch (const TPatchError&) {
+        // Without the library nothing can be shown to be signed.
+        return false;
+    }
 }
 
 bool IsSignedRelease(const fs::path& file) {

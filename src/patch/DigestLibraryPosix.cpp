@@ -43,6 +43,10 @@ TDigestCalls Load() {
     Find(library, "EVP_DigestFinal_ex", calls.DigestFinal);
     Find(library, "EVP_md5", calls.Md5);
     Find(library, "EVP_sha1", calls.Sha1);
+    Find(library, "EVP_PKEY_new_raw_public_key", calls.NewRawPublicKey);
+    Find(library, "EVP_PKEY_free", calls.KeyFree);
+    Find(library, "EVP_DigestVerifyInit", calls.VerifyInit);
+    Find(library, "EVP_DigestVerify", calls.Verify);
     return calls;
 }
 
