@@ -29,22 +29,15 @@ char LocaleDecimalSeparator() {
                                                           : '.';
 }
 
-// Written beside the target and renamed over it, so that a failed write
-// leaves no cut file under the target's name.
+// The file layer puts the new file in place only when it is whole, so a
+// failed write leaves no cut file under the target's name.
 bool WriteDownload(const std::string& fileName, std::string_view bytes) {
-    const fs::path part = "." + fileName + ".part";
-    std::error_code ec;
     try {
-        WriteWholeFile(part, bytes);
-        fs::rename(part, fileName, ec);
+        WriteWholeFile(fileName, bytes);
+        return true;
     } catch (const std::exception&) {
-        ec = std::make_error_code(std::errc::io_error);
+        return false;
     }
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-    }
-    return !ec;
 }
 
 } // namespace

@@ -18,8 +18,7 @@ using test::FileNames;
 using test::Plain;
 using test::ReadFile;
 
-const std::string kLogHeader =
-    std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n";
+using test::kLogHeader;
 
 using TNames = std::vector<std::string>;
 

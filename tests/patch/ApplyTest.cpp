@@ -17,8 +17,7 @@ using test::Plain;
 using test::ReadFile;
 using test::RunItem;
 
-const std::string kLogHeader =
-    std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n";
+using test::kLogHeader;
 
 struct TApplyCase {
     const char* name;

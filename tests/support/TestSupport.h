@@ -19,6 +19,10 @@ inline void PrintTo(const TPatchItem& item, std::ostream* out) {
 
 namespace test {
 
+// The lines every log begins with, before one line per item.
+inline const std::string kLogHeader =
+    std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n";
+
 // The code of the error that ErrorOf gives when the job raised none.
 inline constexpr int kNoError = -2;
 

@@ -171,25 +171,10 @@ TEST_F(TSettings, AssociateFilesWritesTheShellKeys) {
 
 // Settings that can't be written: the program starts with the defaults and
 // says so once; a command-line run says nothing.
-class TUnwritableSettings : public testing::Test {
+// The settings file's folder is a regular file, so nothing can be written.
+class TUnwritableSettings : public TSettingsFixture {
 protected:
-    TUnwritableSettings() : store((std::ofstream(dir / "file") << "x", dir / "file" / "r.reg")) {}
-    void Start(const std::vector<std::string>& arguments) {
-        part = std::make_unique<TFormSettings>(
-            TFormSettingsServices{store, boxes, dir / "tarnix", {}, {}});
-        form = std::make_unique<TMainForm>(TMainFormServices{boxes, dialogs, urls, store, title},
-                                           part->Hooks());
-        part->Attach(form.get());
-        form->FormCreate(ParseCommandLine(arguments));
-    }
-    TTempDir dir;
-    TRegistryFile store;
-    TScriptedReporter boxes;
-    TScriptedFileDialogs dialogs;
-    TRecordingUrlOpener urls;
-    TApplicationTitle title{"Tarnix"};
-    std::unique_ptr<TFormSettings> part;
-    std::unique_ptr<TMainForm> form;
+    TUnwritableSettings() : TSettingsFixture("file/r.reg") { std::ofstream(dir / "file") << "x"; }
 };
 
 TEST_F(TUnwritableSettings, StartsWithDefaultsAndTellsOnce) {

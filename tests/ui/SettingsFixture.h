@@ -23,7 +23,8 @@ namespace tarnix::test {
 
 class TSettingsFixture : public testing::Test {
 protected:
-    TSettingsFixture() : store(dir / "registry.reg") {}
+    // `storeName`: the settings file, relative to the test's folder.
+    explicit TSettingsFixture(const char* storeName = "registry.reg") : store(dir / storeName) {}
 
     // Builds the window and runs its creation sequence.
     void Start(const std::vector<std::string>& arguments = {}) {

@@ -1,5 +1,5 @@
-// The window tests run inside one application object on the offscreen
-// platform (ctest sets it; a direct run gets it here).
+// The window and update tests run inside one application object on the
+// offscreen platform (ctest sets it; a direct run gets it here).
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 // Under AddressSanitizer: Qt keeps caches of its own until the process ends,
 // which LeakSanitizer would report as leaks of every run, the listing of the
-// tests at build time included. The window's own objects have Qt parents or
+// tests at build time included. The programs' own objects have Qt parents or
 // live on the stack.
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
