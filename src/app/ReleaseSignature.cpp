@@ -1,11 +1,11 @@
 #include "ReleaseSignature.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "FileStream.h"
 #include "PatchError.h"
 #include "ReleaseKey.h"
 #include "Signature.h"
@@ -29,14 +29,15 @@ std::optional<std::string> ReadWhole(const fs::path& file) {
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec || size > kMaxSignedFile)
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    try {
+        std::string bytes = ReadWholeFile(file);
+        // A file that grew or shrank meanwhile is not the file that was measured.
+        if (bytes.size() != size)
+            return std::nullopt;
+        return bytes;
+    } catch (const TPatchError&) {
         return std::nullopt;
-    // A file that grew meanwhile is not the file that was measured.
-    if (in.peek() != std::char_traits<char>::eof())
-        return std::nullopt;
-    return bytes;
+    }
 }
 
 } // namespace
