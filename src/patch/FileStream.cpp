@@ -274,13 +274,13 @@ std::string ReadWholeFile(const std::filesystem::path& name) {
     return stream.ReadToEnd();
 }
 
-void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes) {
-    WriteWholeFile(name, [bytes](TFileStream& stream) { stream.Write(bytes); });
+void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes, TFileSync sync) {
+    WriteWholeFile(name, [bytes](TFileStream& stream) { stream.Write(bytes); }, sync);
 }
 
 void WriteWholeFile(const std::filesystem::path& name,
-                    const std::function<void(TFileStream&)>& write) {
-    TReplacingFile file(name);
+                    const std::function<void(TFileStream&)>& write, TFileSync sync) {
+    TReplacingFile file(name, TReplacingFile::TUse::Replace, std::nullopt, sync);
     write(file.Stream());
     file.Commit();
 }

@@ -16,6 +16,12 @@ namespace tarnix {
 // Largest file size the 32-bit patch model can address.
 inline constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFull;
 
+// How far a new file goes before it takes its name: handed to the disk (and
+// its folder after the rename), or only flushed to the system. Either way it
+// takes its name only whole, whatever happens to the program; a flushed one
+// may be lost to a power cut soon after, as a copy made with cp may.
+enum class TFileSync { ToDisk, ToSystem };
+
 class TFileStream {
 public:
     enum class TMode {
@@ -122,9 +128,11 @@ std::string ReadWholeFile(const std::filesystem::path& name);
 // Puts a file holding `bytes` in place of `name`: it is written beside it
 // under a temporary name and renamed over `name` only when complete, so a
 // failure leaves the old file (see TReplacingFile).
-void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes);
+void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes,
+                    TFileSync sync = TFileSync::ToDisk);
 // The same for a file written in pieces: `write` writes them to the stream.
 void WriteWholeFile(const std::filesystem::path& name,
-                    const std::function<void(TFileStream&)>& write);
+                    const std::function<void(TFileStream&)>& write,
+                    TFileSync sync = TFileSync::ToDisk);
 
 } // namespace tarnix

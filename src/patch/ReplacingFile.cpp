@@ -69,7 +69,7 @@ std::optional<fs::perms> PermissionsOf(const fs::path& name) {
 } // namespace
 
 TReplacingFile::TReplacingFile(const fs::path& name, TUse use, std::optional<fs::perms> permissions,
-                               TSync sync)
+                               TFileSync sync)
     : name_(name), sync_(sync) {
     // An empty name, or one that ends in a separator, names no file.
     if (name.filename().empty())
@@ -88,7 +88,7 @@ TReplacingFile::TReplacingFile(const fs::path& name, TUse use, std::optional<fs:
     stream_.emplace(file, name, TFileStream::TMode::Create);
     // A large file then goes to the disk while the rest is still being
     // made, and the sync at the end waits for little more than its tail.
-    if (sync == TSync::ToDisk)
+    if (sync == TFileSync::ToDisk)
         stream_->StartWritebackEvery(kWritebackPart);
     if (!permissions)
         permissions = PermissionsOf(name);
@@ -109,7 +109,7 @@ TReplacingFile::~TReplacingFile() {
 void TReplacingFile::Finish() {
     if (finished_)
         return;
-    if (sync_ == TSync::ToDisk)
+    if (sync_ == TFileSync::ToDisk)
         stream_->Sync();
     stream_->Close();
     finished_ = true;
@@ -119,7 +119,7 @@ void TReplacingFile::Committed(const fs::path& name) {
     committed_ = true;
     // The file is in place either way; a folder that can't be synced only
     // makes the rename less certain to outlast a power cut.
-    if (sync_ == TSync::ToDisk)
+    if (sync_ == TFileSync::ToDisk)
         SyncFolder(name.parent_path());
 }
 

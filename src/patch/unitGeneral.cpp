@@ -124,7 +124,7 @@ void TPatch::ApplyTo(const fs::path& target, const fs::path& logName,
     std::optional<TReplacingFile> log;
     if (!logName.empty()) {
         log.emplace(logName, TReplacingFile::TUse::Replace, std::nullopt,
-                    TReplacingFile::TSync::ToSystem);
+                    TFileSync::ToSystem);
         WriteLog(log->Stream());
         log->Finish();
     }
@@ -187,7 +187,7 @@ fs::path MakeBackup(const fs::path& name) {
     // disk or a file-size limit; only a power cut soon after can lose it.
     TReplacingFile copy(BackupName(name, 0), TReplacingFile::TUse::FreeName,
                         ec ? std::nullopt : std::optional(permissions),
-                        TReplacingFile::TSync::ToSystem);
+                        TFileSync::ToSystem);
     copy.Stream().CopyFrom(source);
     constexpr unsigned kMaxAttempts = 100000;
     for (unsigned number = 0; number < kMaxAttempts; ++number) {

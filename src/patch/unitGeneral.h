@@ -123,6 +123,11 @@ std::filesystem::path BackupName(const std::filesystem::path& name, unsigned num
 // (message 3 otherwise), so that a large file of another kind is refused
 // without being read.
 TLargePageBytes ReadPatchFile(const std::filesystem::path& name, std::string_view magic);
+// Patch files are flushed, not synced, like the backup and the log: a sync
+// waits for whatever else the system has still to write, often the files
+// just compared, which costs more than the whole comparison. A patch still
+// takes its name only whole.
+inline constexpr TFileSync kPatchFileSync = TFileSync::ToSystem;
 
 // The most records an IPS or PPF patch file may hold (NINJA has its own
 // bound, TNinjaLimits). Each record is an item in memory however few bytes

@@ -122,7 +122,7 @@ void TIps::SaveToFile(const std::filesystem::path& name) const {
         TByteSink out(file);
         WritePatch(Items, out);
         out.Finish();
-    });
+    }, kPatchFileSync);
 }
 
 } // namespace tarnix

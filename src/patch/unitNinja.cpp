@@ -188,7 +188,7 @@ void TNinja::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TNinja::SaveToFile(const std::filesystem::path& name, TNinjaEncoding encoding) const {
-    WriteWholeFile(name, Serialize(encoding));
+    WriteWholeFile(name, Serialize(encoding), kPatchFileSync);
 }
 
 bool TNinja::SetDigests(const TFileDigests& digests) {

@@ -292,7 +292,7 @@ void TPpf::SaveToFile(const std::filesystem::path& name) const {
         TByteSink out(file);
         WritePatch(Items, name, out);
         out.Finish();
-    });
+    }, kPatchFileSync);
 }
 
 } // namespace tarnix

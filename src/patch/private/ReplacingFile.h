@@ -18,11 +18,6 @@ public:
     // Whether the new file replaces `name` (Commit) or takes a name that is
     // still free (CommitIfFree).
     enum class TUse { Replace, FreeName };
-    // Whether the new file is handed to the disk before it takes its name
-    // (and the folder after), or only flushed to the system: then it is
-    // whole under its name whatever happens to the program, but a power cut
-    // soon after may lose it.
-    enum class TSync { ToDisk, ToSystem };
 
     // Creates the temporary file beside `name` (in the same folder, so that
     // the rename stays on one file system). To replace `name`, it is checked
@@ -34,7 +29,7 @@ public:
     // ones.
     explicit TReplacingFile(const std::filesystem::path& name, TUse use = TUse::Replace,
                             std::optional<std::filesystem::perms> permissions = {},
-                            TSync sync = TSync::ToDisk);
+                            TFileSync sync = TFileSync::ToDisk);
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -43,12 +38,12 @@ public:
     TFileStream& Stream() { return *stream_; }
     const std::filesystem::path& TemporaryName() const { return temporary_; }
 
-    // Flushes the new file (and hands it to the disk, with TSync::ToDisk),
+    // Flushes the new file (and hands it to the disk, with TFileSync::ToDisk),
     // so that a full disk shows now; nothing more is written after it.
     // Commit does it when it wasn't done.
     void Finish();
     // Renames the new file over the final name (and syncs the folder, with
-    // TSync::ToDisk), so that the name holds the whole new file.
+    // TFileSync::ToDisk), so that the name holds the whole new file.
     void Commit();
     // The same under `name` (in the same folder) instead, unless anything
     // has that name: false then, and the new file stays for another name.
@@ -60,7 +55,7 @@ private:
     std::filesystem::path name_;
     std::filesystem::path temporary_;
     std::optional<TFileStream> stream_;
-    TSync sync_;
+    TFileSync sync_;
     bool finished_ = false;
     bool committed_ = false;
 };
