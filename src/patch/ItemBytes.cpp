@@ -20,6 +20,10 @@ namespace {
 // small pages upwards get a block of their own.
 constexpr std::size_t kArenaBlock = kLargePage;
 constexpr std::size_t kOwnBlockFrom = std::size_t{1} << 13;
+// Bytes filled at once are made resident in one go from this size on: a
+// fault for each small page of a patch file of a few hundred KiB costs more
+// than parsing it.
+constexpr std::size_t kFilledLargeFrom = std::size_t{1} << 16;
 
 void RefuseHuge(std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max())
@@ -29,14 +33,15 @@ void RefuseHuge(std::size_t size) {
 } // namespace
 
 TItemBytes::TBlock* TItemBytes::NewBlock(std::size_t total, TBlockUse use) {
-    const bool aligned = use != TBlockUse::Own;
+    const bool aligned =
+        use == TBlockUse::Filled ? total >= kFilledLargeFrom : use != TBlockUse::Own;
     void* memory =
         aligned ? ::operator new (total, std::align_val_t{kLargePage}) : ::operator new(total);
     // Later blocks come when the ones before are full, so they will be
     // filled too; the first may hold only a few bytes.
     if (use == TBlockUse::ArenaFirst)
         AdviseLargePages(memory, total);
-    else if (use == TBlockUse::ArenaMore)
+    else if (use == TBlockUse::ArenaMore || (aligned && use == TBlockUse::Filled))
         PrepareToFill(memory, total);
     TBlock* block = new (memory) TBlock;
     block->Aligned = aligned;
@@ -77,7 +82,53 @@ TItemArena::~TItemArena() {
         Release(entry);
 }
 
+TSharedBytes& TSharedBytes::operator=(TSharedBytes&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        block_ = std::exchange(other.block_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        room_ = std::exchange(other.room_, 0);
+    }
+    return *this;
+}
+
+void TSharedBytes::Reset() noexcept {
+    if (block_)
+        TItemBytes::Drop(block_);
+    block_ = nullptr;
+    size_ = room_ = 0;
+}
+
+char* TSharedBytes::Resize(std::size_t size) {
+    RefuseHuge(size);
+    if (size > room_) {
+        using TBlock = TItemBytes::TBlock;
+        // Room grows at least by half, for a file that grows while read.
+        const std::size_t room = std::max(size, room_ + room_ / 2);
+        TBlock* const block = TItemBytes::NewBlock(sizeof(TBlock) + room, TItemBytes::TBlockUse::Filled);
+        if (size_ != 0)
+            std::memcpy(block->Bytes(), block_->Bytes(), size_);
+        const std::size_t kept = size_;
+        Reset();
+        block_ = block;
+        size_ = kept;
+        room_ = room;
+    }
+    size_ = size;
+    return block_ ? block_->Bytes() : nullptr;
+}
+
+TItemBytes TSharedBytes::Share(std::string_view part) const {
+    if (!Holds(part))
+        throw std::logic_error("item bytes shared from outside the shared bytes");
+    block_->Count.fetch_add(1, std::memory_order_relaxed);
+    return TItemBytes(block_, static_cast<std::uint32_t>(part.data() - block_->Bytes()),
+                      static_cast<std::uint32_t>(part.size()));
+}
+
 TItemBytes TItemArena::Copy(std::string_view bytes) {
+    if (source_ && source_->Holds(bytes))
+        return source_->Share(bytes);
     if (waiting_ != 0)
         throw std::logic_error("item bytes copied while kept ones wait");
     Keep(bytes);

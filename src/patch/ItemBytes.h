@@ -1,10 +1,11 @@
 #pragma once
 // The bytes of a patch item. A patch may hold hundreds of thousands of small
 // items, and one heap string each would cost more than their bytes do. So
-// readers and the comparison copy the bytes into large shared blocks through
-// a TItemArena, and each item's bytes hold a count on their block: they stay
-// valid wherever the item is copied or moved, into another patch as well, and
-// a block is freed with the last item that uses it.
+// the comparison copies the bytes into large shared blocks through a
+// TItemArena, readers share the block the patch file was read into
+// (TSharedBytes), and each item's bytes hold a count on their block: they
+// stay valid wherever the item is copied or moved, into another patch as
+// well, and a block is freed with the last item that uses it.
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tarnix {
 
@@ -62,6 +64,7 @@ public:
 
 private:
     friend class TItemArena;
+    friend class TSharedBytes;
 
     // A block's count and then its bytes. Counts are atomic, so that items
     // that share a block may be copied and dropped on different threads.
@@ -75,13 +78,13 @@ private:
     // What data() points at when there are no bytes, so that it is never null.
     static constexpr char kNoBytes[1] = {};
 
-    // What a block is made for: the bytes of one item, or an arena's first
-    // block or a later one.
-    enum class TBlockUse { Own, ArenaFirst, ArenaMore };
+    // What a block is made for: the bytes of one item, an arena's first
+    // block or a later one, or bytes filled at once, such as a whole file.
+    enum class TBlockUse { Own, ArenaFirst, ArenaMore, Filled };
     // A block of `total` bytes, its header included, holding one count for
     // its maker. An arena's block is a large page, aligned to it, and the
     // host is asked to back it with one; a later block of an arena is also
-    // made resident at once.
+    // made resident at once, and so is a large block to be filled.
     static TBlock* NewBlock(std::size_t total, TBlockUse use);
     // Gives up `counts` counts on `block`, freeing it with the last.
     static void Drop(TBlock* block, std::uint32_t counts = 1) noexcept {
@@ -99,6 +102,45 @@ private:
     std::uint32_t size_ = 0;
 };
 
+// Bytes filled at once, such as a patch file read whole, that items can
+// share instead of copies of their own: a reader then spends neither time
+// nor memory on copying its items' bytes. The bytes stay in memory as long
+// as an item uses them.
+class TSharedBytes {
+public:
+    TSharedBytes() = default;
+    ~TSharedBytes() { Reset(); }
+    TSharedBytes(TSharedBytes&& other) noexcept
+        : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)),
+          room_(std::exchange(other.room_, 0)) {}
+    TSharedBytes& operator=(TSharedBytes&& other) noexcept;
+    TSharedBytes(const TSharedBytes&) = delete;
+    TSharedBytes& operator=(const TSharedBytes&) = delete;
+
+    // Room for `size` bytes, the ones there were kept; where to fill them.
+    // Refuses 4 GiB or more.
+    char* Resize(std::size_t size);
+    std::string_view View() const {
+        return block_ ? std::string_view(block_->Bytes(), size_) : std::string_view();
+    }
+    // The bytes `part` points at, which must lie in View(), for an item.
+    TItemBytes Share(std::string_view part) const;
+    // Whether `part` lies in View(), so that Share takes it.
+    bool Holds(std::string_view part) const {
+        const std::string_view all = View();
+        return !part.empty() && !all.empty() && part.data() >= all.data() &&
+               part.size() <= all.size() &&
+               static_cast<std::size_t>(part.data() - all.data()) <= all.size() - part.size();
+    }
+
+private:
+    void Reset() noexcept;
+
+    TItemBytes::TBlock* block_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t room_ = 0;
+};
+
 // Makes item bytes by copying them into shared blocks: one allocation serves
 // many items, and the items keep their blocks alive after the arena is gone.
 // Bytes may also be kept now and handed out later, in the order they came,
@@ -107,6 +149,8 @@ private:
 class TItemArena {
 public:
     TItemArena() = default;
+    // Bytes that lie in `source` are shared with it instead of copied.
+    explicit TItemArena(const TSharedBytes* source) : source_(source) {}
     ~TItemArena();
     TItemArena(const TItemArena&) = delete;
     TItemArena& operator=(const TItemArena&) = delete;
@@ -183,6 +227,7 @@ private:
     std::size_t waiting_ = 0;
     // Whether a shared block was made yet.
     bool madeBlock_ = false;
+    const TSharedBytes* source_ = nullptr;
 };
 
 } // namespace tarnix

@@ -211,16 +211,13 @@ bool BackupFile(const fs::path& name) {
 
 // ---------------------------------------------------------------- streams
 
-TLargePageBytes ReadPatchFile(const fs::path& name, std::string_view magic) {
+TSharedBytes ReadPatchFile(const fs::path& name, std::string_view magic) {
     TFileStream stream(name, TFileStream::TMode::Read);
     if (stream.Read(magic.size()) != magic)
         RaisePatchMessage(3);
     stream.Seek(0);
-    TLargePageBytes bytes;
-    stream.ReadToEnd([&bytes](std::size_t size) {
-        bytes.resize(size);
-        return bytes.data();
-    });
+    TSharedBytes bytes;
+    stream.ReadToEnd([&bytes](std::size_t size) { return bytes.Resize(size); });
     return bytes;
 }
 

@@ -121,8 +121,8 @@ std::filesystem::path BackupName(const std::filesystem::path& name, unsigned num
 
 // The whole patch file `name`, read only once its first bytes are `magic`
 // (message 3 otherwise), so that a large file of another kind is refused
-// without being read.
-TLargePageBytes ReadPatchFile(const std::filesystem::path& name, std::string_view magic);
+// without being read. Its items can share the bytes (TSharedBytes).
+TSharedBytes ReadPatchFile(const std::filesystem::path& name, std::string_view magic);
 // Patch files are flushed, not synced, like the backup and the log: a sync
 // waits for whatever else the system has still to write, often the files
 // just compared, which costs more than the whole comparison. A patch still

@@ -76,14 +76,14 @@ std::size_t CountRecords(std::string_view bytes) {
 
 } // namespace
 
-TIps TIps::Parse(std::string_view bytes) {
+TIps TIps::Parse(std::string_view bytes, const TSharedBytes* shared) {
     TByteReader reader(bytes);
     if (!reader.StartsWith(kHeader))
         reader.Fail();
     reader.Skip(kHeader.size());
     TIps ips;
     ReserveItems(ips.Items, CountRecords(bytes));
-    TItemArena arena;
+    TItemArena arena(shared);
     for (;;) {
         const std::string_view tag = reader.Take(3);
         if (tag == kTerminator)
@@ -113,7 +113,8 @@ TBytes TIps::Serialize() const {
 }
 
 void TIps::LoadFromFile(const std::filesystem::path& name) {
-    *this = Parse(ReadPatchFile(name, kHeader));
+    const TSharedBytes bytes = ReadPatchFile(name, kHeader);
+    *this = Parse(bytes.View(), &bytes);
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {

@@ -22,8 +22,9 @@ public:
         TPatch::ApplyTo(target, logName, progress);
     }
 
-    // The patch that the file's bytes hold, without touching the disk.
-    static TIps Parse(std::string_view bytes);
+    // The patch that the file's bytes hold, without touching the disk. When
+    // the bytes lie in `shared`, the items share them instead of copying.
+    static TIps Parse(std::string_view bytes, const TSharedBytes* shared = nullptr);
     // The file's bytes for Items.
     TBytes Serialize() const;
 };

@@ -184,7 +184,7 @@ TBytes TNinja::Serialize(TNinjaEncoding encodingToWrite) const {
 }
 
 void TNinja::LoadFromFile(const std::filesystem::path& name) {
-    Adopt(*this, ParseContent(ReadPatchFile(name, kMagic)));
+    Adopt(*this, ParseContent(ReadPatchFile(name, kMagic).View()));
 }
 
 void TNinja::SaveToFile(const std::filesystem::path& name, TNinjaEncoding encoding) const {

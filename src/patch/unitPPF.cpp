@@ -98,11 +98,11 @@ std::size_t CountNarrowRecords(std::string_view records) {
     return count;
 }
 
-std::vector<TPatchItem> ReadNarrowRecords(std::string_view records) {
+std::vector<TPatchItem> ReadNarrowRecords(std::string_view records, const TSharedBytes* shared) {
     TByteReader reader(records);
     std::vector<TPatchItem> items;
     ReserveItems(items, CountNarrowRecords(records) + 1);
-    TItemArena arena;
+    TItemArena arena(shared);
     while (!reader.AtEnd()) {
         CheckRoomForItem(items.size(), "a PPF");
         TPatchItem item;
@@ -142,9 +142,10 @@ std::uint32_t WideOffset(TByteReader& reader) {
 
 // PPF 3.0 has no run records: a length of 0 is an empty plain item, which
 // writes nothing.
-std::vector<TPatchItem> ReadWideRecords(TByteReader& reader, bool undo) {
+std::vector<TPatchItem> ReadWideRecords(TByteReader& reader, bool undo,
+                                        const TSharedBytes* shared) {
     std::vector<TPatchItem> items;
-    TItemArena arena;
+    TItemArena arena(shared);
     while (!reader.AtEnd()) {
         CheckRoomForItem(items.size(), "a PPF");
         TPatchItem item;
@@ -229,7 +230,7 @@ void WritePatch(const std::vector<TPatchItem>& items, const std::filesystem::pat
 
 } // namespace
 
-TPpf TPpf::Parse(std::string_view bytes) {
+TPpf TPpf::Parse(std::string_view bytes, const TSharedBytes* shared) {
     TByteReader header(bytes);
     if (!header.StartsWith(kMagic))
         header.Fail();
@@ -268,9 +269,9 @@ TPpf TPpf::Parse(std::string_view bytes) {
     const std::string_view records = bytes.substr(start, end - start);
     if (layout.wideOffsets) {
         TByteReader reader(records);
-        ppf.Items = ReadWideRecords(reader, layout.undo);
+        ppf.Items = ReadWideRecords(reader, layout.undo, shared);
     } else {
-        ppf.Items = ReadNarrowRecords(records);
+        ppf.Items = ReadNarrowRecords(records, shared);
     }
     return ppf;
 }
@@ -283,7 +284,8 @@ TBytes TPpf::Serialize(const std::filesystem::path& outputName) const {
 }
 
 void TPpf::LoadFromFile(const std::filesystem::path& name) {
-    *this = Parse(ReadPatchFile(name, kMagic));
+    const TSharedBytes bytes = ReadPatchFile(name, kMagic);
+    *this = Parse(bytes.View(), &bytes);
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {

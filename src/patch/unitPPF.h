@@ -41,8 +41,9 @@ public:
         TPatch::ApplyTo(target, logName, progress);
     }
 
-    // The patch that the file's bytes hold, without touching the disk.
-    static TPpf Parse(std::string_view bytes);
+    // The patch that the file's bytes hold, without touching the disk. When
+    // the bytes lie in `shared`, the items share them instead of copying.
+    static TPpf Parse(std::string_view bytes, const TSharedBytes* shared = nullptr);
     // The file's bytes for Items: the records and nothing after them. The
     // description comes from the file-name part of `outputName` (after its
     // last "/", "\" or ":"), padded with blanks or cut to 50 bytes.

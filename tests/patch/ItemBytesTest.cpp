@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,49 @@ TEST(ItemBytes, ItemsOutliveThePatchTheyCameFrom) {
     other.Items = {kept[0], kept[2]};
     kept.clear();
     EXPECT_EQ(other.Items, (std::vector<TPatchItem>{Plain(1, "one"), Plain(3, "three")}));
+}
+
+// A reader given the file's bytes shares them: its items point into them,
+// and keep them alive when the file's bytes and the patch are gone.
+TEST(SharedBytes, ItemsOfAReaderShareTheFileAndOutliveIt) {
+    TIps ips;
+    ips.Items = {Plain(1, "one"), Plain(2, std::string(40000, 'x')), Plain(3, "three"),
+                 Plain(50000, std::string(40000, 'y'))};
+    const TBytes file = ips.Serialize();
+    std::vector<TPatchItem> kept;
+    {
+        TSharedBytes shared;
+        std::memcpy(shared.Resize(file.size()), file.data(), file.size());
+        kept = TIps::Parse(shared.View(), &shared).Items;
+        for (const TPatchItem& item : kept)
+            EXPECT_TRUE(shared.Holds(item.Data.View())) << item.Offset;
+    }
+    EXPECT_EQ(kept, ips.Items);
+}
+
+// Growing keeps the bytes there were; only bytes inside are shared.
+TEST(SharedBytes, GrowKeepingTheirBytesAndShareOnlyWhatLiesInside) {
+    TSharedBytes shared;
+    EXPECT_EQ(shared.Resize(0), nullptr);
+    std::memcpy(shared.Resize(5), "abcde", 5);
+    const TItemBytes early = shared.Share(shared.View().substr(1, 3));
+    std::memcpy(shared.Resize(200000) + 5, "fgh", 3);
+    EXPECT_EQ(shared.View().substr(0, 8), "abcdefgh");
+    EXPECT_EQ(early.View(), "bcd");
+
+    const std::string outside = "abc";
+    EXPECT_FALSE(shared.Holds(outside));
+    EXPECT_FALSE(shared.Holds(shared.View().substr(0, 0)));
+    EXPECT_TRUE(shared.Holds(shared.View()));
+    EXPECT_FALSE(shared.Holds(std::string_view(shared.View().data() + 1, shared.View().size())));
+    EXPECT_THROW(shared.Share(outside), std::logic_error);
+
+    TItemArena arena(&shared);
+    const TItemBytes inside = arena.Copy(shared.View().substr(5, 3));
+    const TItemBytes copied = arena.Copy(outside);
+    EXPECT_EQ(inside.data(), shared.View().data() + 5);
+    EXPECT_FALSE(shared.Holds(copied.View()));
+    EXPECT_EQ(copied.View(), "abc");
 }
 
 // Bytes kept for later come out in the order they went in, across blocks and
