@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <unistd.h>
+
 namespace tarnix::bench {
 
 namespace {
@@ -23,6 +25,11 @@ TRounds::TRounds(std::vector<TCase> cases, int runs)
             const TCase& c = Cases[i];
             if (c.Prepare)
                 c.Prepare();
+            // Every run starts with nothing left to write back: otherwise a
+            // run waits behind the writes of the runs before it (the copies
+            // of a 256 MiB target, the files just made), and its time says
+            // more about them than about itself.
+            ::sync();
             const TSample sample = c.Run();
             if (round < 0) {
                 if (c.Check && !c.Check())
