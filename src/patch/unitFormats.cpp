@@ -84,16 +84,10 @@ void CompareAndSave(const TPatchFormatInfo& format, const fs::path& unpatched,
         RaisePatchMessage(12, unpatched.string());
     const bool runs = rle && format.HasRuns;
     switch (format.Kind) {
-    case TPatchKind::Ips: {
-        TIps patch;
-        CompareAs(patch, unpatched, patched, runs, progress);
-        return patch.SaveToFile(output);
-    }
-    case TPatchKind::Ppf: {
-        TPpf patch;
-        CompareAs(patch, unpatched, patched, runs, progress);
-        return patch.SaveToFile(output);
-    }
+    case TPatchKind::Ips:
+        return TIps::SaveComparison(unpatched, patched, output, runs, progress);
+    case TPatchKind::Ppf:
+        return TPpf::SaveComparison(unpatched, patched, output, runs, progress);
     case TPatchKind::Ninja:
         return CompareAndSaveNinja(format.Encoding, unpatched, patched, output, progress);
     }

@@ -39,6 +39,20 @@ struct TPatchItem {
     }
 };
 
+// An item's fields with its bytes borrowed, as the writers take them: from
+// an item, or straight from the comparison while the bytes are at hand.
+struct TItemView {
+    std::uint32_t Offset = 0;
+    std::uint32_t Size = 0;
+    std::string_view Data;
+    bool Rle = false;
+
+    TItemView(std::uint32_t offset, std::uint32_t size, std::string_view data, bool rle)
+        : Offset(offset), Size(size), Data(data), Rle(rle) {}
+    TItemView(const TPatchItem& item)
+        : Offset(item.Offset), Size(item.Size), Data(item.Data.View()), Rle(item.Rle) {}
+};
+
 // The offset whose three big-endian bytes spell "EOF": IPS and binary NINJA
 // readers take a record starting there for their end marker.
 inline constexpr std::uint32_t kEofOffset = 0x454F46;
@@ -144,6 +158,9 @@ void CheckRoomForItem(std::size_t count, const char* format);
 // Raises, naming `format`, when a writer would write more than
 // MaxPatchItems records.
 void CheckRecordsToWrite(std::uint64_t records, const char* format);
+// For a patch written as the comparison goes: message 14 when it found no
+// `items`, and CheckRecordsToWrite for their `records`.
+void CheckComparedRecords(std::uint64_t items, std::uint64_t records, const char* format);
 
 TBytes ReadChunk(TFileStream& stream, std::size_t n);
 void WriteChunk(TFileStream& stream, std::string_view bytes);

@@ -1,6 +1,7 @@
-// Comparing an unpatched and a patched file into items. The files are read in
-// large pieces but judged in blocks of kCompareBlock bytes: a block pair that
-// is equal is skipped with one comparison, and no item crosses a block's end.
+// Comparing an unpatched and a patched file into stretches. The files are read
+// in large pieces but judged in blocks of kCompareBlock bytes: a block pair
+// that is equal is skipped with one comparison, and no stretch crosses a
+// block's end.
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "BlockScan.h"
+#include "Comparison.h"
 #include "HostMemory.h"
 #include "ItemList.h"
 #include "unitGeneral.h"
@@ -30,25 +32,14 @@ constexpr std::size_t kReadPiece = kCompareBlock * kBlocksPerRead;
 // than a list of their own, which would have to grow and be read apart.
 class TStretchItems {
 public:
-    explicit TStretchItems(bool rle) : rle_(rle) {}
-
-    // The changed stretch [s, e] of the block `b` that starts at `start` in
-    // the file.
-    void Add(const char* b, std::size_t s, std::size_t e, std::uint64_t start) {
-        // A record can't start at kEofOffset in IPS or binary NINJA; the byte
-        // before it is unchanged and inside this block, so take it along.
-        if (start + s == kEofOffset && s > 0)
-            --s;
-        const std::size_t n = e - s + 1;
-        // All n bytes are equal when the stretch equals itself moved by one.
-        const bool isRun = rle_ && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
+    void Add(const TItemView& stretch) {
         TNote note;
-        const auto offset = static_cast<std::uint32_t>(start + s);
-        const auto sizeAndRun = static_cast<std::uint16_t>((n - 1) | (isRun ? kRunFlag : 0));
-        std::memcpy(note.data(), &offset, sizeof offset);
-        std::memcpy(note.data() + sizeof offset, &sizeAndRun, sizeof sizeAndRun);
+        const auto sizeAndRun =
+            static_cast<std::uint16_t>((stretch.Size - 1) | (stretch.Rle ? kRunFlag : 0));
+        std::memcpy(note.data(), &stretch.Offset, sizeof stretch.Offset);
+        std::memcpy(note.data() + sizeof stretch.Offset, &sizeAndRun, sizeof sizeAndRun);
         bytes_.Keep(std::string_view(note.data(), note.size()));
-        bytes_.Keep(std::string_view(b + s, isRun ? 1 : n));
+        bytes_.Keep(stretch.Data);
         ++count_;
     }
 
@@ -75,9 +66,33 @@ private:
     static_assert(kCompareBlock - 1 < kRunFlag);
     using TNote = std::array<char, 6>;
 
-    bool rle_;
     TItemArena bytes_;
     std::size_t count_ = 0;
+};
+
+// Turns the changed bytes the scan finds into stretches for `take`.
+class TStretchFinder {
+public:
+    TStretchFinder(bool rle, const std::function<void(const TItemView&)>& take)
+        : rle_(rle), take_(take) {}
+
+    // The changed stretch [s, e] of the block `b` that starts at `start` in
+    // the file.
+    void Add(const char* b, std::size_t s, std::size_t e, std::uint64_t start) {
+        // A record can't start at kEofOffset in IPS or binary NINJA; the byte
+        // before it is unchanged and inside this block, so take it along.
+        if (start + s == kEofOffset && s > 0)
+            --s;
+        const std::size_t n = e - s + 1;
+        // All n bytes are equal when the stretch equals itself moved by one.
+        const bool isRun = rle_ && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
+        take_(TItemView(static_cast<std::uint32_t>(start + s), static_cast<std::uint32_t>(n),
+                        std::string_view(b + s, isRun ? 1 : n), isRun));
+    }
+
+private:
+    bool rle_;
+    const std::function<void(const TItemView&)>& take_;
 };
 
 // The plain scan, for every processor.
@@ -97,7 +112,7 @@ struct TPlainScan {
 template <typename TScan>
 [[gnu::always_inline]] inline void ComparePieceWith(const char* a, const char* b,
                                                     std::size_t length, std::uint64_t start,
-                                                    TStretchItems& items) {
+                                                    TStretchFinder& items) {
     for (std::size_t block = 0; block < length; block += kCompareBlock) {
         const std::size_t n = std::min(kCompareBlock, length - block);
         const char* const x = a + block;
@@ -113,7 +128,7 @@ template <typename TScan>
 }
 
 void ComparePiece(const char* a, const char* b, std::size_t length, std::uint64_t start,
-                  TStretchItems& items) {
+                  TStretchFinder& items) {
     ComparePieceWith<TPlainScan>(a, b, length, start, items);
 }
 
@@ -130,13 +145,13 @@ struct TAvx2Scan {
 };
 
 [[gnu::target("avx2")]] void ComparePieceAvx2(const char* a, const char* b, std::size_t length,
-                                              std::uint64_t start, TStretchItems& items) {
+                                              std::uint64_t start, TStretchFinder& items) {
     ComparePieceWith<TAvx2Scan>(a, b, length, start, items);
 }
 #endif
 
 using TComparePiece = void (*)(const char*, const char*, std::size_t, std::uint64_t,
-                               TStretchItems&);
+                               TStretchFinder&);
 
 // The fastest scan this processor runs.
 TComparePiece ChooseComparePiece() {
@@ -173,32 +188,44 @@ private:
 
 } // namespace
 
-void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rle,
-                     const TProgress& progress) {
-    const std::uint64_t size = FileSizeOf(unpatched);
-    const std::uint64_t patchedSize = FileSizeOf(patched);
-    TFileStream fileA(unpatched, TFileStream::TMode::Read);
-    TFileStream fileB(patched, TFileStream::TMode::Read);
-    Items.clear();
-    if (size != patchedSize)
-        RaisePatchMessage(13);
+TComparison::TComparison(const fs::path& unpatched, const fs::path& patched)
+    : unpatched_(unpatched), patched_(patched), size_(FileSizeOf(unpatched)),
+      patchedSize_(FileSizeOf(patched)), a_(unpatched, TFileStream::TMode::Read),
+      b_(patched, TFileStream::TMode::Read) {}
 
+void TComparison::CheckSameSize() const {
+    if (size_ != patchedSize_)
+        RaisePatchMessage(13);
+}
+
+void TComparison::Run(bool rle, const TProgress& progress,
+                      const std::function<void(const TItemView&)>& take) {
+    CheckSameSize();
     const TReadBuffers buffers;
     char* const a = buffers.A();
     char* const b = buffers.B();
-    TStretchItems items(rle);
+    TStretchFinder stretches(rle, take);
     const TComparePiece comparePiece = ChooseComparePiece();
-    for (std::uint64_t pos = 0; pos < size;) {
+    for (std::uint64_t pos = 0; pos < size_;) {
         const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size - pos));
-        if (fileA.ReadInto(a, want) != want)
-            RaiseChanged(unpatched);
-        if (fileB.ReadInto(b, want) != want)
-            RaiseChanged(patched);
-        comparePiece(a, b, want, pos, items);
+            static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size_ - pos));
+        if (a_.ReadInto(a, want) != want)
+            RaiseChanged(unpatched_);
+        if (b_.ReadInto(b, want) != want)
+            RaiseChanged(patched_);
+        comparePiece(a, b, want, pos, stretches);
         pos += want;
-        ReportProgress(progress, pos, size);
+        ReportProgress(progress, pos, size_);
     }
+}
+
+void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rle,
+                     const TProgress& progress) {
+    TComparison comparison(unpatched, patched);
+    Items.clear();
+    comparison.CheckSameSize();
+    TStretchItems items;
+    comparison.Run(rle, progress, [&items](const TItemView& stretch) { items.Add(stretch); });
     Items = items.Take();
 }
 

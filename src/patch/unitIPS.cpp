@@ -13,6 +13,7 @@
 
 #include "ByteReader.h"
 #include "ByteSink.h"
+#include "Comparison.h"
 #include "ItemList.h"
 
 namespace tarnix {
@@ -24,12 +25,12 @@ constexpr std::string_view kTerminator = "EOF";
 constexpr std::uint32_t kMaxOffset = 0xFFFFFF;
 constexpr std::uint32_t kMaxCount = 0xFFFF;
 
-[[noreturn]] void RefuseItem(const TPatchItem& item, const std::string& why) {
+[[noreturn]] void RefuseItem(const TItemView& item, const std::string& why) {
     throw TPatchError("The patch item at offset " + std::to_string(item.Offset) +
                       " cannot be written as IPS: " + why);
 }
 
-void CheckItem(const TPatchItem& item) {
+void CheckItem(const TItemView& item) {
     if (item.Offset > kMaxOffset)
         RefuseItem(item, "IPS offsets end at 16777215");
     if (item.Offset == kEofOffset)
@@ -48,15 +49,18 @@ void CheckItems(const std::vector<TPatchItem>& items) {
         CheckItem(item);
 }
 
+void AppendRecord(TByteSink& out, const TItemView& item) {
+    out.AppendNumber(item.Offset, 3, false);
+    if (item.Rle)
+        out.AppendNumber(0, 2, false);
+    out.AppendNumber(item.Size, 2, false);
+    out.Append(item.Data);
+}
+
 void WritePatch(const std::vector<TPatchItem>& items, TByteSink& out) {
     out.Append(kHeader);
-    for (const TPatchItem& item : items) {
-        out.AppendNumber(item.Offset, 3, false);
-        if (item.Rle)
-            out.AppendNumber(0, 2, false);
-        out.AppendNumber(item.Size, 2, false);
-        out.Append(item.Data);
-    }
+    for (const TPatchItem& item : items)
+        AppendRecord(out, item);
     out.Append(kTerminator);
 }
 
@@ -115,6 +119,27 @@ TBytes TIps::Serialize() const {
 void TIps::LoadFromFile(const std::filesystem::path& name) {
     const TSharedBytes bytes = ReadPatchFile(name, kHeader);
     *this = Parse(bytes.View(), &bytes);
+}
+
+void TIps::SaveComparison(const std::filesystem::path& unpatched,
+                          const std::filesystem::path& patched,
+                          const std::filesystem::path& output, bool rle,
+                          const TProgress& progress) {
+    TComparison comparison(unpatched, patched);
+    comparison.CheckSameSize();
+    WriteWholeFile(output, [&](TFileStream& file) {
+        TByteSink out(file);
+        out.Append(kHeader);
+        std::uint64_t records = 0;
+        comparison.Run(rle, progress, [&](const TItemView& item) {
+            CheckItem(item);
+            AppendRecord(out, item);
+            ++records;
+        });
+        CheckComparedRecords(records, records, "an IPS");
+        out.Append(kTerminator);
+        out.Finish();
+    }, kPatchFileSync);
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {

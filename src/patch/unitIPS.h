@@ -17,6 +17,14 @@ public:
     // Items the format can't carry exactly, and more of them than
     // MaxPatchItems, are refused before the file is created.
     void SaveToFile(const std::filesystem::path& name) const;
+    // Compares `unpatched` and `patched` as Compare does and writes an IPS
+    // file of what differs, each record as the comparison finds it, so that
+    // no item is held in memory; `output` is replaced only once the file is
+    // complete. Equal files raise message 14 and leave `output` alone.
+    static void SaveComparison(const std::filesystem::path& unpatched,
+                               const std::filesystem::path& patched,
+                               const std::filesystem::path& output, bool rle,
+                               const TProgress& progress = {});
     void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
                  const TProgress& progress = {}) const {
         TPatch::ApplyTo(target, logName, progress);

@@ -29,6 +29,7 @@
 
 #include "ByteReader.h"
 #include "ByteSink.h"
+#include "Comparison.h"
 #include "ItemList.h"
 
 namespace tarnix {
@@ -160,12 +161,12 @@ std::vector<TPatchItem> ReadWideRecords(TByteReader& reader, bool undo,
     return items;
 }
 
-[[noreturn]] void RefuseItem(const TPatchItem& item, const std::string& why) {
+[[noreturn]] void RefuseItem(const TItemView& item, const std::string& why) {
     throw TPatchError("The patch item at offset " + std::to_string(item.Offset) +
                       " cannot be written as PPF: " + why);
 }
 
-void CheckItem(const TPatchItem& item) {
+void CheckItem(const TItemView& item) {
     if (item.Rle && item.Data.size() != 1)
         RefuseItem(item, "a run record repeats exactly one byte");
     if (!item.Rle && item.Data.size() != item.Size)
@@ -177,13 +178,13 @@ void CheckItem(const TPatchItem& item) {
 }
 
 // The records AppendRecords writes for `item`.
-std::uint64_t RecordsOf(const TPatchItem& item) {
+std::uint64_t RecordsOf(const TItemView& item) {
     return item.Size == 0 ? 1 : (std::uint64_t{item.Size} + kMaxRecord - 1) / kMaxRecord;
 }
 
 // One item as records of at most kMaxRecord bytes or repeats each, at
 // advancing offsets. A run of 0 still gets its one record.
-void AppendRecords(TByteSink& out, const TPatchItem& item) {
+void AppendRecords(TByteSink& out, const TItemView& item) {
     std::uint32_t done = 0;
     do {
         const std::uint32_t n = std::min(item.Size - done, kMaxRecord);
@@ -196,7 +197,7 @@ void AppendRecords(TByteSink& out, const TPatchItem& item) {
                              item.Rle ? '\0' : static_cast<char>(n),
                              static_cast<char>(n)};
         out.Append(std::string_view(head, item.Rle ? 6 : 5));
-        out.Append(item.Rle ? item.Data.View() : item.Data.substr(done, n));
+        out.Append(item.Rle ? item.Data : item.Data.substr(done, n));
         done += n;
     } while (done < item.Size);
 }
@@ -219,11 +220,15 @@ void CheckItems(const std::vector<TPatchItem>& items) {
     CheckRecordsToWrite(records, "a PPF");
 }
 
-void WritePatch(const std::vector<TPatchItem>& items, const std::filesystem::path& outputName,
-                TByteSink& out) {
+void AppendHeader(TByteSink& out, const std::filesystem::path& outputName) {
     out.Append(kWrittenHeader);
     out.Append(static_cast<char>(kPpf1));
     out.Append(DescriptionOf(outputName));
+}
+
+void WritePatch(const std::vector<TPatchItem>& items, const std::filesystem::path& outputName,
+                TByteSink& out) {
+    AppendHeader(out, outputName);
     for (const TPatchItem& item : items)
         AppendRecords(out, item);
 }
@@ -286,6 +291,28 @@ TBytes TPpf::Serialize(const std::filesystem::path& outputName) const {
 void TPpf::LoadFromFile(const std::filesystem::path& name) {
     const TSharedBytes bytes = ReadPatchFile(name, kMagic);
     *this = Parse(bytes.View(), &bytes);
+}
+
+void TPpf::SaveComparison(const std::filesystem::path& unpatched,
+                          const std::filesystem::path& patched,
+                          const std::filesystem::path& output, bool rle,
+                          const TProgress& progress) {
+    TComparison comparison(unpatched, patched);
+    comparison.CheckSameSize();
+    WriteWholeFile(output, [&](TFileStream& file) {
+        TByteSink out(file);
+        AppendHeader(out, output);
+        std::uint64_t items = 0;
+        std::uint64_t records = 0;
+        comparison.Run(rle, progress, [&](const TItemView& item) {
+            CheckItem(item);
+            AppendRecords(out, item);
+            ++items;
+            records += RecordsOf(item);
+        });
+        CheckComparedRecords(items, records, "a PPF");
+        out.Finish();
+    }, kPatchFileSync);
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {

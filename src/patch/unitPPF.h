@@ -36,6 +36,15 @@ public:
     // exactly, and more records than MaxPatchItems, are refused before the
     // file is created.
     void SaveToFile(const std::filesystem::path& name) const;
+    // Compares `unpatched` and `patched` as Compare does and writes a PPF 1.0
+    // file of what differs, described by `output`'s file name, each record
+    // as the comparison finds it, so that no item is held in memory;
+    // `output` is replaced only once the file is complete. Equal files raise
+    // message 14 and leave `output` alone.
+    static void SaveComparison(const std::filesystem::path& unpatched,
+                               const std::filesystem::path& patched,
+                               const std::filesystem::path& output, bool rle,
+                               const TProgress& progress = {});
     void ApplyTo(const std::filesystem::path& target, const std::filesystem::path& logName,
                  const TProgress& progress = {}) const {
         TPatch::ApplyTo(target, logName, progress);

@@ -10,6 +10,8 @@
 #include "TempDir.h"
 #include "TestSupport.h"
 #include "unitFormats.h"
+#include "unitIPS.h"
+#include "unitPPF.h"
 
 namespace tarnix {
 namespace {
@@ -185,6 +187,50 @@ TEST(FormatTable, SizeLimitComesBeforeTheComparison) {
                                                  "' is too large please use another patch format.");
         EXPECT_FALSE(fs::exists(output));
     }
+}
+
+// IPS and PPF patches are written as the comparison goes, never held as
+// items; the bytes are those of the items written afterwards.
+TEST(SaveComparison, WritesWhatTheComparedItemsWouldWrite) {
+    test::TTempDir dir;
+    const std::string a = test::UnpatchedSample();
+    const fs::path unpatched = dir.Write("a.bin", a);
+    const fs::path patched = dir.Write("b.bin", test::PatchedSample(a));
+    fs::create_directory(dir / "items");
+    for (const bool rle : {true, false}) {
+        TIps ips;
+        ips.Compare(unpatched, patched, rle);
+        ips.SaveToFile(dir / "items.ips");
+        TIps::SaveComparison(unpatched, patched, dir / "p.ips", rle);
+        EXPECT_TRUE(ReadFile(dir / "p.ips") == ReadFile(dir / "items.ips")) << rle;
+        TPpf ppf;
+        ppf.Compare(unpatched, patched, rle);
+        // The description is the file's name, so both go by the same one.
+        ppf.SaveToFile(dir / "items" / "p.ppf");
+        TPpf::SaveComparison(unpatched, patched, dir / "p.ppf", rle);
+        EXPECT_TRUE(ReadFile(dir / "p.ppf") == ReadFile(dir / "items" / "p.ppf")) << rle;
+    }
+}
+
+// A patch refused at the end of the comparison (too many records, or none)
+// leaves the output as it was and nothing else beside it.
+TEST(SaveComparison, RefusedPatchLeavesTheOldOutput) {
+    test::TTempDir dir;
+    const std::string a = test::UnpatchedSample();
+    const fs::path unpatched = dir.Write("a.bin", a);
+    const fs::path patched = dir.Write("b.bin", test::PatchedSample(a));
+    const fs::path output = dir.Write("out.ips", "old");
+    {
+        const test::TMaxPatchItemsScope limit(3);
+        const std::string text =
+            test::ErrorText([&] { TIps::SaveComparison(unpatched, patched, output, true); });
+        EXPECT_EQ(text.rfind("The patch would have ", 0), 0u) << text;
+        EXPECT_NE(text.find("; an IPS patch may have at most 3"), std::string::npos) << text;
+    }
+    EXPECT_EQ(ErrorOf([&] { TPpf::SaveComparison(unpatched, unpatched, output, true); }).Code(),
+              14);
+    EXPECT_EQ(ReadFile(output), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
 }
 
 } // namespace
