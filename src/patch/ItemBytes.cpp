@@ -88,15 +88,17 @@ TSharedBytes& TSharedBytes::operator=(TSharedBytes&& other) noexcept {
         block_ = std::exchange(other.block_, nullptr);
         size_ = std::exchange(other.size_, 0);
         room_ = std::exchange(other.room_, 0);
+        lent_ = std::exchange(other.lent_, 0);
     }
     return *this;
 }
 
 void TSharedBytes::Reset() noexcept {
     if (block_)
-        TItemBytes::Drop(block_);
+        TItemBytes::Drop(block_, 1 + TItemBytes::kLendable - lent_);
     block_ = nullptr;
     size_ = room_ = 0;
+    lent_ = 0;
 }
 
 char* TSharedBytes::Resize(std::size_t size) {
@@ -108,6 +110,7 @@ char* TSharedBytes::Resize(std::size_t size) {
         TBlock* const block = TItemBytes::NewBlock(sizeof(TBlock) + room, TItemBytes::TBlockUse::Filled);
         if (size_ != 0)
             std::memcpy(block->Bytes(), block_->Bytes(), size_);
+        block->Count.fetch_add(TItemBytes::kLendable, std::memory_order_relaxed);
         const std::size_t kept = size_;
         Reset();
         block_ = block;
@@ -121,7 +124,10 @@ char* TSharedBytes::Resize(std::size_t size) {
 TItemBytes TSharedBytes::Share(std::string_view part) const {
     if (!Holds(part))
         throw std::logic_error("item bytes shared from outside the shared bytes");
-    block_->Count.fetch_add(1, std::memory_order_relaxed);
+    if (lent_ < TItemBytes::kLendable)
+        ++lent_;
+    else
+        block_->Count.fetch_add(1, std::memory_order_relaxed);
     return TItemBytes(block_, static_cast<std::uint32_t>(part.data() - block_->Bytes()),
                       static_cast<std::uint32_t>(part.size()));
 }

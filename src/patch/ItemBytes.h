@@ -75,6 +75,11 @@ private:
         char* Bytes() { return reinterpret_cast<char*>(this + 1); }
     };
 
+    // A block holds counts for its maker (an arena, shared bytes): one of its
+    // own and kLendable to hand out with bytes, so that handing out needs no
+    // atomic step of its own. No block holds as many items as that.
+    static constexpr std::uint32_t kLendable = std::uint32_t{1} << 30;
+
     // What data() points at when there are no bytes, so that it is never null.
     static constexpr char kNoBytes[1] = {};
 
@@ -112,7 +117,7 @@ public:
     ~TSharedBytes() { Reset(); }
     TSharedBytes(TSharedBytes&& other) noexcept
         : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)),
-          room_(std::exchange(other.room_, 0)) {}
+          room_(std::exchange(other.room_, 0)), lent_(std::exchange(other.lent_, 0)) {}
     TSharedBytes& operator=(TSharedBytes&& other) noexcept;
     TSharedBytes(const TSharedBytes&) = delete;
     TSharedBytes& operator=(const TSharedBytes&) = delete;
@@ -139,6 +144,8 @@ private:
     TItemBytes::TBlock* block_ = nullptr;
     std::size_t size_ = 0;
     std::size_t room_ = 0;
+    // Counts handed out with shared bytes, of the kLendable the block holds.
+    mutable std::uint32_t lent_ = 0;
 };
 
 // Makes item bytes by copying them into shared blocks: one allocation serves
@@ -189,10 +196,7 @@ public:
     }
 
 private:
-    // A block holds counts for the arena: one of its own and kLendable to
-    // hand out with bytes, so that handing out needs no count of its own. No
-    // block holds as many items as that.
-    static constexpr std::uint32_t kLendable = std::uint32_t{1} << 30;
+    static constexpr std::uint32_t kLendable = TItemBytes::kLendable;
 
     struct TEntry {
         TItemBytes::TBlock* Block;

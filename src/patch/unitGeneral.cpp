@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -77,11 +79,16 @@ std::string PartlyPatchedText(const std::string& reason, const std::string& back
 namespace {
 
 constexpr std::size_t kLogBuffer = 1 << 16;
+// The longest line: both numbers of 10 digits.
+constexpr std::size_t kLongestLogLine = 48;
 
-void AppendNumber(std::string& text, std::uint32_t number) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text.append(digits, end);
+char* Put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+char* PutNumber(char* at, std::uint32_t number) {
+    return std::to_chars(at, at + 10, number).ptr;
 }
 
 // Puts the log in its place once the items are written; the target is
@@ -98,21 +105,20 @@ void CommitLog(TReplacingFile& log) {
 } // namespace
 
 void TPatch::WriteLog(TFileStream& log) const {
-    std::string text =
-        std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n";
-    text.reserve(kLogBuffer + 64);
+    log.Write(std::string("Tarnix Log File\r\n") + kMakerUrl + "\r\n\r\nPatching actions:\r\n\r\n");
+    // A patch may hold millions of items: their lines go into one buffer,
+    // written whenever it fills.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kLogBuffer + kLongestLogLine);
+    char* at = buffer.get();
     for (const TPatchItem& item : Items) {
-        text += "POS: ";
-        AppendNumber(text, item.Offset);
-        text += " SIZE: ";
-        AppendNumber(text, item.Size);
-        text += "\r\n";
-        if (text.size() >= kLogBuffer) {
-            log.Write(text);
-            text.clear();
+        at = PutNumber(Put(at, "POS: "), item.Offset);
+        at = Put(PutNumber(Put(at, " SIZE: "), item.Size), "\r\n");
+        if (at >= buffer.get() + kLogBuffer) {
+            log.Write(std::string_view(buffer.get(), static_cast<std::size_t>(at - buffer.get())));
+            at = buffer.get();
         }
     }
-    log.Write(text);
+    log.Write(std::string_view(buffer.get(), static_cast<std::size_t>(at - buffer.get())));
 }
 
 void TPatch::ApplyTo(const fs::path& target, const fs::path& logName,
