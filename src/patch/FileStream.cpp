@@ -275,7 +275,8 @@ std::string ReadWholeFile(const std::filesystem::path& name) {
 }
 
 void WriteWholeFile(const std::filesystem::path& name, std::string_view bytes, TFileSync sync) {
-    WriteWholeFile(name, [bytes](TFileStream& stream) { stream.Write(bytes); }, sync);
+    WriteWholeFile(
+        name, [bytes](TFileStream& stream) { stream.Write(bytes); }, sync);
 }
 
 void WriteWholeFile(const std::filesystem::path& name,

@@ -107,7 +107,8 @@ char* TSharedBytes::Resize(std::size_t size) {
         using TBlock = TItemBytes::TBlock;
         // Room grows at least by half, for a file that grows while read.
         const std::size_t room = std::max(size, room_ + room_ / 2);
-        TBlock* const block = TItemBytes::NewBlock(sizeof(TBlock) + room, TItemBytes::TBlockUse::Filled);
+        TBlock* const block =
+            TItemBytes::NewBlock(sizeof(TBlock) + room, TItemBytes::TBlockUse::Filled);
         if (size_ != 0)
             std::memcpy(block->Bytes(), block_->Bytes(), size_);
         block->Count.fetch_add(TItemBytes::kLendable, std::memory_order_relaxed);

@@ -129,8 +129,7 @@ void TPatch::ApplyTo(const fs::path& target, const fs::path& logName,
     // write out the backup made just before, the whole target's worth.
     std::optional<TReplacingFile> log;
     if (!logName.empty()) {
-        log.emplace(logName, TReplacingFile::TUse::Replace, std::nullopt,
-                    TFileSync::ToSystem);
+        log.emplace(logName, TReplacingFile::TUse::Replace, std::nullopt, TFileSync::ToSystem);
         WriteLog(log->Stream());
         log->Finish();
     }
@@ -192,8 +191,7 @@ fs::path MakeBackup(const fs::path& name) {
     // the copy itself. Renamed once whole, it is safe from a kill, a full
     // disk or a file-size limit; only a power cut soon after can lose it.
     TReplacingFile copy(BackupName(name, 0), TReplacingFile::TUse::FreeName,
-                        ec ? std::nullopt : std::optional(permissions),
-                        TFileSync::ToSystem);
+                        ec ? std::nullopt : std::optional(permissions), TFileSync::ToSystem);
     copy.Stream().CopyFrom(source);
     constexpr unsigned kMaxAttempts = 100000;
     for (unsigned number = 0; number < kMaxAttempts; ++number) {

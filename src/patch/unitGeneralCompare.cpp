@@ -112,7 +112,7 @@ struct TPlainScan {
 template <typename TScan>
 [[gnu::always_inline]] inline void ComparePieceWith(const char* a, const char* b,
                                                     std::size_t length, std::uint64_t start,
-                                                    TStretchFinder& items) {
+                                                    TStretchFinder& stretches) {
     for (std::size_t block = 0; block < length; block += kCompareBlock) {
         const std::size_t n = std::min(kCompareBlock, length - block);
         const char* const x = a + block;
@@ -121,15 +121,15 @@ template <typename TScan>
             continue;
         for (std::size_t first = TScan::NextDifference(x, y, 0, n); first < n;) {
             const std::size_t end = TScan::NextAgreement(x, y, first + 1, n);
-            items.Add(y, first, end - 1, start + block);
+            stretches.Add(y, first, end - 1, start + block);
             first = TScan::NextDifference(x, y, end, n);
         }
     }
 }
 
 void ComparePiece(const char* a, const char* b, std::size_t length, std::uint64_t start,
-                  TStretchFinder& items) {
-    ComparePieceWith<TPlainScan>(a, b, length, start, items);
+                  TStretchFinder& stretches) {
+    ComparePieceWith<TPlainScan>(a, b, length, start, stretches);
 }
 
 #ifdef TARNIX_SCAN_AVX2
@@ -145,8 +145,8 @@ struct TAvx2Scan {
 };
 
 [[gnu::target("avx2")]] void ComparePieceAvx2(const char* a, const char* b, std::size_t length,
-                                              std::uint64_t start, TStretchFinder& items) {
-    ComparePieceWith<TAvx2Scan>(a, b, length, start, items);
+                                              std::uint64_t start, TStretchFinder& stretches) {
+    ComparePieceWith<TAvx2Scan>(a, b, length, start, stretches);
 }
 #endif
 

@@ -122,33 +122,38 @@ void TIps::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TIps::SaveComparison(const std::filesystem::path& unpatched,
-                          const std::filesystem::path& patched,
-                          const std::filesystem::path& output, bool rle,
-                          const TProgress& progress) {
+                          const std::filesystem::path& patched, const std::filesystem::path& output,
+                          bool rle, const TProgress& progress) {
     TComparison comparison(unpatched, patched);
     comparison.CheckSameSize();
-    WriteWholeFile(output, [&](TFileStream& file) {
-        TByteSink out(file);
-        out.Append(kHeader);
-        std::uint64_t records = 0;
-        comparison.Run(rle, progress, [&](const TItemView& item) {
-            CheckItem(item);
-            AppendRecord(out, item);
-            ++records;
-        });
-        CheckComparedRecords(records, records, "an IPS");
-        out.Append(kTerminator);
-        out.Finish();
-    }, kPatchFileSync);
+    WriteWholeFile(
+        output,
+        [&](TFileStream& file) {
+            TByteSink out(file);
+            out.Append(kHeader);
+            std::uint64_t records = 0;
+            comparison.Run(rle, progress, [&](const TItemView& item) {
+                CheckItem(item);
+                AppendRecord(out, item);
+                ++records;
+            });
+            CheckComparedRecords(records, records, "an IPS");
+            out.Append(kTerminator);
+            out.Finish();
+        },
+        kPatchFileSync);
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {
     CheckItems(Items);
-    WriteWholeFile(name, [this](TFileStream& file) {
-        TByteSink out(file);
-        WritePatch(Items, out);
-        out.Finish();
-    }, kPatchFileSync);
+    WriteWholeFile(
+        name,
+        [this](TFileStream& file) {
+            TByteSink out(file);
+            WritePatch(Items, out);
+            out.Finish();
+        },
+        kPatchFileSync);
 }
 
 } // namespace tarnix

@@ -294,34 +294,39 @@ void TPpf::LoadFromFile(const std::filesystem::path& name) {
 }
 
 void TPpf::SaveComparison(const std::filesystem::path& unpatched,
-                          const std::filesystem::path& patched,
-                          const std::filesystem::path& output, bool rle,
-                          const TProgress& progress) {
+                          const std::filesystem::path& patched, const std::filesystem::path& output,
+                          bool rle, const TProgress& progress) {
     TComparison comparison(unpatched, patched);
     comparison.CheckSameSize();
-    WriteWholeFile(output, [&](TFileStream& file) {
-        TByteSink out(file);
-        AppendHeader(out, output);
-        std::uint64_t items = 0;
-        std::uint64_t records = 0;
-        comparison.Run(rle, progress, [&](const TItemView& item) {
-            CheckItem(item);
-            AppendRecords(out, item);
-            ++items;
-            records += RecordsOf(item);
-        });
-        CheckComparedRecords(items, records, "a PPF");
-        out.Finish();
-    }, kPatchFileSync);
+    WriteWholeFile(
+        output,
+        [&](TFileStream& file) {
+            TByteSink out(file);
+            AppendHeader(out, output);
+            std::uint64_t items = 0;
+            std::uint64_t records = 0;
+            comparison.Run(rle, progress, [&](const TItemView& item) {
+                CheckItem(item);
+                AppendRecords(out, item);
+                ++items;
+                records += RecordsOf(item);
+            });
+            CheckComparedRecords(items, records, "a PPF");
+            out.Finish();
+        },
+        kPatchFileSync);
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {
     CheckItems(Items);
-    WriteWholeFile(name, [this, &name](TFileStream& file) {
-        TByteSink out(file);
-        WritePatch(Items, name, out);
-        out.Finish();
-    }, kPatchFileSync);
+    WriteWholeFile(
+        name,
+        [this, &name](TFileStream& file) {
+            TByteSink out(file);
+            WritePatch(Items, name, out);
+            out.Finish();
+        },
+        kPatchFileSync);
 }
 
 } // namespace tarnix
