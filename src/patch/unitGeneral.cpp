@@ -253,12 +253,6 @@ void CheckRecordsToWrite(std::uint64_t records, const char* format) {
                           format + " patch may have at most " + std::to_string(maxPatchItems));
 }
 
-void CheckComparedRecords(std::uint64_t items, std::uint64_t records, const char* format) {
-    if (items == 0)
-        RaisePatchMessage(14);
-    CheckRecordsToWrite(records, format);
-}
-
 TBytes ReadChunk(TFileStream& stream, std::size_t n) {
     return stream.Read(n);
 }

@@ -158,9 +158,6 @@ void CheckRoomForItem(std::size_t count, const char* format);
 // Raises, naming `format`, when a writer would write more than
 // MaxPatchItems records.
 void CheckRecordsToWrite(std::uint64_t records, const char* format);
-// For a patch written as the comparison goes: message 14 when it found no
-// `items`, and CheckRecordsToWrite for their `records`.
-void CheckComparedRecords(std::uint64_t items, std::uint64_t records, const char* format);
 
 TBytes ReadChunk(TFileStream& stream, std::size_t n);
 void WriteChunk(TFileStream& stream, std::string_view bytes);

@@ -229,4 +229,28 @@ void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rl
     Items = items.Take();
 }
 
+void SaveComparison(const fs::path& unpatched, const fs::path& patched, const fs::path& output,
+                    bool rle, const TProgress& progress, const TRecordWriter& writer) {
+    TComparison comparison(unpatched, patched);
+    comparison.CheckSameSize();
+    WriteWholeFile(
+        output,
+        [&](TFileStream& file) {
+            TByteSink out(file);
+            writer.Head(out);
+            std::uint64_t stretches = 0;
+            std::uint64_t records = 0;
+            comparison.Run(rle, progress, [&](const TItemView& stretch) {
+                records += writer.Records(out, stretch);
+                ++stretches;
+            });
+            if (stretches == 0)
+                RaisePatchMessage(14);
+            CheckRecordsToWrite(records, writer.Format);
+            writer.Tail(out);
+            out.Finish();
+        },
+        kPatchFileSync);
+}
+
 } // namespace tarnix

@@ -124,24 +124,14 @@ void TIps::LoadFromFile(const std::filesystem::path& name) {
 void TIps::SaveComparison(const std::filesystem::path& unpatched,
                           const std::filesystem::path& patched, const std::filesystem::path& output,
                           bool rle, const TProgress& progress) {
-    TComparison comparison(unpatched, patched);
-    comparison.CheckSameSize();
-    WriteWholeFile(
-        output,
-        [&](TFileStream& file) {
-            TByteSink out(file);
-            out.Append(kHeader);
-            std::uint64_t records = 0;
-            comparison.Run(rle, progress, [&](const TItemView& item) {
-                CheckItem(item);
-                AppendRecord(out, item);
-                ++records;
-            });
-            CheckComparedRecords(records, records, "an IPS");
-            out.Append(kTerminator);
-            out.Finish();
-        },
-        kPatchFileSync);
+    tarnix::SaveComparison(unpatched, patched, output, rle, progress,
+                           {"an IPS", [](TByteSink& out) { out.Append(kHeader); },
+                            [](TByteSink& out) { out.Append(kTerminator); },
+                            [](TByteSink& out, const TItemView& item) -> std::uint64_t {
+                                CheckItem(item);
+                                AppendRecord(out, item);
+                                return 1;
+                            }});
 }
 
 void TIps::SaveToFile(const std::filesystem::path& name) const {

@@ -296,25 +296,14 @@ void TPpf::LoadFromFile(const std::filesystem::path& name) {
 void TPpf::SaveComparison(const std::filesystem::path& unpatched,
                           const std::filesystem::path& patched, const std::filesystem::path& output,
                           bool rle, const TProgress& progress) {
-    TComparison comparison(unpatched, patched);
-    comparison.CheckSameSize();
-    WriteWholeFile(
-        output,
-        [&](TFileStream& file) {
-            TByteSink out(file);
-            AppendHeader(out, output);
-            std::uint64_t items = 0;
-            std::uint64_t records = 0;
-            comparison.Run(rle, progress, [&](const TItemView& item) {
-                CheckItem(item);
-                AppendRecords(out, item);
-                ++items;
-                records += RecordsOf(item);
-            });
-            CheckComparedRecords(items, records, "a PPF");
-            out.Finish();
-        },
-        kPatchFileSync);
+    tarnix::SaveComparison(unpatched, patched, output, rle, progress,
+                           {"a PPF", [&output](TByteSink& out) { AppendHeader(out, output); },
+                            [](TByteSink&) {},
+                            [](TByteSink& out, const TItemView& item) {
+                                CheckItem(item);
+                                AppendRecords(out, item);
+                                return RecordsOf(item);
+                            }});
 }
 
 void TPpf::SaveToFile(const std::filesystem::path& name) const {
