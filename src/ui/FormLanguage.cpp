@@ -92,6 +92,22 @@ void SetCaption(TMainForm& form, const TControlRow& row, const QString& caption)
     }
 }
 
+// A language name wider than the list's place ("English (restart required)"
+// in most fonts) widens the list, and its frame with it, so that no name is
+// cut; the button stays in the middle and the frame in the window's middle.
+void FitLanguageList(TMainForm& form) {
+    QComboBox* list = form.LanguageComboBox;
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int growth = std::max(0, list->sizeHint().width() - list->width());
+    if (growth == 0)
+        return;
+    list->resize(list->width() + growth, list->height());
+    form.LanguageBevel->resize(form.LanguageBevel->width() + growth, form.LanguageBevel->height());
+    form.Language2Panel->move(form.Language2Panel->x() + growth / 2, form.Language2Panel->y());
+    form.LanguageFrame->resize(form.LanguageFrame->width() + growth, form.LanguageFrame->height());
+    form.CentreLanguageFrame();
+}
+
 } // namespace
 
 void TFormSettings::FillLanguageList() {
@@ -100,6 +116,7 @@ void TFormSettings::FillLanguageList() {
     list->addItem(kEnglishItem);
     if (languageFile_)
         list->addItems(SortedLanguages(languageFile_->SectionNames()));
+    FitLanguageList(*form_);
     const QString stored = StoredLanguage(services_.Settings);
     list->setEditText(stored);
     if (stored.isEmpty() && list->count() > 1) {

@@ -164,9 +164,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == AboutPanel)
         AboutPanelResize();
     if (event->type() == QEvent::Resize && watched == LanguagePanel)
-        LanguageFrame->move((LanguagePanel->width() - LanguageFrame->width()) / 2,
-                            (LanguagePanel->height() - LanguageFrame->height()) / 2);
+        CentreLanguageFrame();
     return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::CentreLanguageFrame() {
+    LanguageFrame->move((LanguagePanel->width() - LanguageFrame->width()) / 2,
+                        (LanguagePanel->height() - LanguageFrame->height()) / 2);
 }
 
 } // namespace tarnix

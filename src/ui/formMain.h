@@ -68,6 +68,8 @@ public:
     // The creation sequence: the command line first, then the rest of the
     // set-up, which runs even when the command line asked to end.
     void FormCreate(const TCommand& command);
+    // Puts the language frame in the middle of its panel.
+    void CentreLanguageFrame();
     // Whether a command-line operation ran ("-a", "-c"): the program then
     // ends with ExitStatus() without showing the window.
     bool TerminationRequested() const { return terminationRequested_; }

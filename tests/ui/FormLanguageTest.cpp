@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -47,6 +48,18 @@ TEST_F(TLanguage, FirstStartShowsThePanelAndSelectShowsTabsUntranslated) {
     EXPECT_FALSE(form->BorderPanel->isHidden());
     EXPECT_EQ(form->PageControl->tabText(0), "Apply Patch");
     EXPECT_EQ(Caption("ApplyButton"), "Apply");
+}
+
+// The list is as wide as its longest name, inside its frame, with the
+// button in the middle and the frame in the middle of the window.
+TEST_F(TLanguage, ListFitsItsLongestNameInsideItsFrame) {
+    WriteLanguageFile(kPack);
+    Start();
+    const QRect list = form->LanguageComboBox->geometry();
+    EXPECT_GE(list.width(), form->LanguageComboBox->fontMetrics().horizontalAdvance(kEnglishItem));
+    EXPECT_LE(list.right(), form->LanguageFrame->width() - list.x());
+    EXPECT_EQ(form->Language2Panel->geometry().center().x(), list.center().x());
+    EXPECT_EQ(form->LanguageFrame->geometry().center().x(), form->LanguagePanel->width() / 2);
 }
 
 TEST_F(TLanguage, FirstStartWithoutLanguageFileShowsTheTabs) {
