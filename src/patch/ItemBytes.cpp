@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "HostMemory.h"
+#include "LargePageBytes.h"
 
 namespace tarnix {
 
@@ -20,10 +21,6 @@ namespace {
 // small pages upwards get a block of their own.
 constexpr std::size_t kArenaBlock = kLargePage;
 constexpr std::size_t kOwnBlockFrom = std::size_t{1} << 13;
-// Bytes filled at once are made resident in one go from this size on: a
-// fault for each small page of a patch file of a few hundred KiB costs more
-// than parsing it.
-constexpr std::size_t kFilledLargeFrom = std::size_t{1} << 16;
 
 void RefuseHuge(std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max())
@@ -33,15 +30,20 @@ void RefuseHuge(std::size_t size) {
 } // namespace
 
 TItemBytes::TBlock* TItemBytes::NewBlock(std::size_t total, TBlockUse use) {
-    const bool aligned =
-        use == TBlockUse::Filled ? total >= kFilledLargeFrom : use != TBlockUse::Own;
+    // Bytes filled at once take the large-page memory of LargePageBytes.h.
+    if (use == TBlockUse::Filled) {
+        TBlock* block = new (AllocateLargePageBytes(total)) TBlock;
+        block->Aligned = total >= kLargePageBytesFrom;
+        return block;
+    }
+    const bool aligned = use != TBlockUse::Own;
     void* memory =
         aligned ? ::operator new (total, std::align_val_t{kLargePage}) : ::operator new(total);
     // Later blocks come when the ones before are full, so they will be
     // filled too; the first may hold only a few bytes.
     if (use == TBlockUse::ArenaFirst)
         AdviseLargePages(memory, total);
-    else if (use == TBlockUse::ArenaMore || (aligned && use == TBlockUse::Filled))
+    else if (use == TBlockUse::ArenaMore)
         PrepareToFill(memory, total);
     TBlock* block = new (memory) TBlock;
     block->Aligned = aligned;
