@@ -13,7 +13,6 @@
 
 #include "FileStream.h"
 #include "ItemBytes.h"
-#include "LargePageBytes.h"
 #include "PatchError.h"
 #include "TextHelpers.h"
 
