@@ -112,7 +112,16 @@ TCase TSuite::CreateCase(int format, const std::string& patched, const std::stri
                          const std::string& what, const std::string& program) const {
     const std::vector<std::string> argv = {program.empty() ? Tarnix : program, "-c", File("a.bin"),
                                            patched, File(prefix + std::to_string(format))};
-    return {what.empty() ? CreateName(format) : what, [this, format] { StoreFormat(format); },
+    const std::string output = File(PatchName(prefix, format));
+    // Every create starts without the patch of the run before. Replacing it
+    // would add the freeing of its blocks, which is the file system's cost of
+    // the old patch rather than of this create, and on a file system that
+    // discards freed blocks at once, a wait that grows with the old patch.
+    return {what.empty() ? CreateName(format) : what,
+            [this, format, output] {
+                StoreFormat(format);
+                fs::remove(output);
+            },
             [argv] { return RunProcess({argv}); }, nullptr};
 }
 

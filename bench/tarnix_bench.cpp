@@ -75,7 +75,9 @@ void PrintHeader(const std::string& loadAtStart, long floorKiB, bool quick) {
     std::printf("- Load average (1, 5, 15 min): %s at the start, %s at the end.\n",
                 loadAtStart.c_str(), LoadAverage().c_str());
     std::printf("- Median ms: median of the runs after one warm-up run, files in the page cache,\n"
-                "  nothing left to write back before each run (sync).\n"
+                "  nothing left to write back before each run (sync); a create writes a new\n"
+                "  patch, not over the one of the run before, and an apply starts from the\n"
+                "  unpatched target without backup or log.\n"
                 "  Ratio: median over the rounds of the time divided by the time of the tool in\n"
                 "  \"vs\", measured in the same round.\n");
     std::printf("- Peak RSS: ru_maxrss from wait4 of the process measured; for TIps::ApplyTo,\n"

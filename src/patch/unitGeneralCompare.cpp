@@ -70,11 +70,11 @@ private:
     std::size_t count_ = 0;
 };
 
-// Turns the changed bytes the scan finds into stretches for `take`.
-class TStretchFinder {
+// Turns the changed bytes the scan finds into stretches for `take`, called
+// as take(const TItemView&).
+template <typename TTake> class TStretchFinder {
 public:
-    TStretchFinder(bool rle, const std::function<void(const TItemView&)>& take)
-        : rle_(rle), take_(take) {}
+    TStretchFinder(bool rle, TTake& take) : rle_(rle), take_(take) {}
 
     // The changed stretch [s, e] of the block `b` that starts at `start` in
     // the file.
@@ -84,15 +84,17 @@ public:
         if (start + s == kEofOffset && s > 0)
             --s;
         const std::size_t n = e - s + 1;
-        // All n bytes are equal when the stretch equals itself moved by one.
-        const bool isRun = rle_ && n >= 3 && std::memcmp(b + s, b + s + 1, n - 1) == 0;
+        // All n bytes are equal when the stretch equals itself moved by one;
+        // most stretches already differ in their first two bytes.
+        const bool isRun =
+            rle_ && n >= 3 && b[s] == b[s + 1] && std::memcmp(b + s, b + s + 1, n - 1) == 0;
         take_(TItemView(static_cast<std::uint32_t>(start + s), static_cast<std::uint32_t>(n),
                         std::string_view(b + s, isRun ? 1 : n), isRun));
     }
 
 private:
     bool rle_;
-    const std::function<void(const TItemView&)>& take_;
+    TTake& take_;
 };
 
 // The plain scan, for every processor.
@@ -109,10 +111,10 @@ struct TPlainScan {
 
 // The pieces of the files `a` and `b` (`length` bytes starting at `start` in
 // the files), judged block by block with the scan TScan.
-template <typename TScan>
+template <typename TScan, typename TTake>
 [[gnu::always_inline]] inline void ComparePieceWith(const char* a, const char* b,
                                                     std::size_t length, std::uint64_t start,
-                                                    TStretchFinder& stretches) {
+                                                    TStretchFinder<TTake>& stretches) {
     for (std::size_t block = 0; block < length; block += kCompareBlock) {
         const std::size_t n = std::min(kCompareBlock, length - block);
         const char* const x = a + block;
@@ -127,8 +129,9 @@ template <typename TScan>
     }
 }
 
+template <typename TTake>
 void ComparePiece(const char* a, const char* b, std::size_t length, std::uint64_t start,
-                  TStretchFinder& stretches) {
+                  TStretchFinder<TTake>& stretches) {
     ComparePieceWith<TPlainScan>(a, b, length, start, stretches);
 }
 
@@ -144,22 +147,45 @@ struct TAvx2Scan {
     }
 };
 
+template <typename TTake>
 [[gnu::target("avx2")]] void ComparePieceAvx2(const char* a, const char* b, std::size_t length,
-                                              std::uint64_t start, TStretchFinder& stretches) {
+                                              std::uint64_t start,
+                                              TStretchFinder<TTake>& stretches) {
     ComparePieceWith<TAvx2Scan>(a, b, length, start, stretches);
+}
+
+struct TAvx512Scan {
+    [[gnu::target("avx512bw")]] static std::size_t
+    NextDifference(const char* a, const char* b, std::size_t i, std::size_t length) {
+        return scan::NextDifferenceAvx512(a, b, i, length);
+    }
+    [[gnu::target("avx512bw")]] static std::size_t
+    NextAgreement(const char* a, const char* b, std::size_t i, std::size_t length) {
+        return scan::NextAgreementAvx512(a, b, i, length);
+    }
+};
+
+template <typename TTake>
+[[gnu::target("avx512bw")]] void ComparePieceAvx512(const char* a, const char* b,
+                                                    std::size_t length, std::uint64_t start,
+                                                    TStretchFinder<TTake>& stretches) {
+    ComparePieceWith<TAvx512Scan>(a, b, length, start, stretches);
 }
 #endif
 
+template <typename TTake>
 using TComparePiece = void (*)(const char*, const char*, std::size_t, std::uint64_t,
-                               TStretchFinder&);
+                               TStretchFinder<TTake>&);
 
 // The fastest scan this processor runs.
-TComparePiece ChooseComparePiece() {
+template <typename TTake> TComparePiece<TTake> ChooseComparePiece() {
 #ifdef TARNIX_SCAN_AVX2
+    if (scan::HasAvx512())
+        return ComparePieceAvx512<TTake>;
     if (scan::HasAvx2())
-        return ComparePieceAvx2;
+        return ComparePieceAvx2<TTake>;
 #endif
-    return ComparePiece;
+    return ComparePiece<TTake>;
 }
 
 // The pieces read from both files, together in memory aligned to a large
@@ -186,38 +212,58 @@ private:
                       "\" changed its length while it was being compared");
 }
 
-} // namespace
+// Comparing an unpatched and a patched file stretch by stretch.
+class TComparison {
+public:
+    // Opens both files, raising what the file layer raises.
+    TComparison(const fs::path& unpatched, const fs::path& patched)
+        : unpatched_(unpatched), patched_(patched), size_(FileSizeOf(unpatched)),
+          patchedSize_(FileSizeOf(patched)), a_(unpatched, TFileStream::TMode::Read),
+          b_(patched, TFileStream::TMode::Read) {}
 
-TComparison::TComparison(const fs::path& unpatched, const fs::path& patched)
-    : unpatched_(unpatched), patched_(patched), size_(FileSizeOf(unpatched)),
-      patchedSize_(FileSizeOf(patched)), a_(unpatched, TFileStream::TMode::Read),
-      b_(patched, TFileStream::TMode::Read) {}
-
-void TComparison::CheckSameSize() const {
-    if (size_ != patchedSize_)
-        RaisePatchMessage(13);
-}
-
-void TComparison::Run(bool rle, const TProgress& progress,
-                      const std::function<void(const TItemView&)>& take) {
-    CheckSameSize();
-    const TReadBuffers buffers;
-    char* const a = buffers.A();
-    char* const b = buffers.B();
-    TStretchFinder stretches(rle, take);
-    const TComparePiece comparePiece = ChooseComparePiece();
-    for (std::uint64_t pos = 0; pos < size_;) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size_ - pos));
-        if (a_.ReadInto(a, want) != want)
-            RaiseChanged(unpatched_);
-        if (b_.ReadInto(b, want) != want)
-            RaiseChanged(patched_);
-        comparePiece(a, b, want, pos, stretches);
-        pos += want;
-        ReportProgress(progress, pos, size_);
+    // Raises message 13 when the files differ in size; before anything is
+    // written, as Run compares only files of one size.
+    void CheckSameSize() const {
+        if (size_ != patchedSize_)
+            RaisePatchMessage(13);
     }
-}
+
+    // Hands every changed stretch to take(const TItemView&), in offset order,
+    // judged block by block (no stretch crosses a kCompareBlock boundary);
+    // the view's bytes are the patched file's and valid during the call only.
+    // `rle` makes a stretch of 3 or more equal bytes a run. No stretch starts
+    // at kEofOffset: such a stretch starts one byte earlier, so every format
+    // can carry it. `progress` counts bytes compared. Once only.
+    template <typename TTake> void Run(bool rle, const TProgress& progress, TTake&& take) {
+        CheckSameSize();
+        const TReadBuffers buffers;
+        char* const a = buffers.A();
+        char* const b = buffers.B();
+        TStretchFinder<TTake> stretches(rle, take);
+        const TComparePiece<TTake> comparePiece = ChooseComparePiece<TTake>();
+        for (std::uint64_t pos = 0; pos < size_;) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, size_ - pos));
+            if (a_.ReadInto(a, want) != want)
+                RaiseChanged(unpatched_);
+            if (b_.ReadInto(b, want) != want)
+                RaiseChanged(patched_);
+            comparePiece(a, b, want, pos, stretches);
+            pos += want;
+            ReportProgress(progress, pos, size_);
+        }
+    }
+
+private:
+    fs::path unpatched_;
+    fs::path patched_;
+    std::uint64_t size_;
+    std::uint64_t patchedSize_;
+    TFileStream a_;
+    TFileStream b_;
+};
+
+} // namespace
 
 void TPatch::Compare(const fs::path& unpatched, const fs::path& patched, bool rle,
                      const TProgress& progress) {

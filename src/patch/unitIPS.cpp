@@ -49,12 +49,19 @@ void CheckItems(const std::vector<TPatchItem>& items) {
         CheckItem(item);
 }
 
+// One checked item (CheckItem) as a record: the offset, a 0 before the
+// count of a run, and the size, most significant byte first.
 void AppendRecord(TByteSink& out, const TItemView& item) {
-    out.AppendNumber(item.Offset, 3, false);
-    if (item.Rle)
-        out.AppendNumber(0, 2, false);
-    out.AppendNumber(item.Size, 2, false);
-    out.Append(item.Data);
+    const auto high = static_cast<std::uint8_t>(item.Size >> 8);
+    const auto low = static_cast<std::uint8_t>(item.Size);
+    const TByteSink::THead head = {static_cast<std::uint8_t>(item.Offset >> 16),
+                                   static_cast<std::uint8_t>(item.Offset >> 8),
+                                   static_cast<std::uint8_t>(item.Offset),
+                                   item.Rle ? std::uint8_t{0} : high,
+                                   item.Rle ? std::uint8_t{0} : low,
+                                   high,
+                                   low};
+    out.AppendRecord(head, item.Rle ? 7 : 5, item.Data);
 }
 
 void WritePatch(const std::vector<TPatchItem>& items, TByteSink& out) {

@@ -189,15 +189,12 @@ void AppendRecords(TByteSink& out, const TItemView& item) {
     do {
         const std::uint32_t n = std::min(item.Size - done, kMaxRecord);
         const std::uint32_t offset = item.Offset + done;
-        // The offset and the length (after a 0 for a run) go out in one piece.
-        const char head[] = {static_cast<char>(offset),
-                             static_cast<char>(offset >> 8),
-                             static_cast<char>(offset >> 16),
-                             static_cast<char>(offset >> 24),
-                             item.Rle ? '\0' : static_cast<char>(n),
-                             static_cast<char>(n)};
-        out.Append(std::string_view(head, item.Rle ? 6 : 5));
-        out.Append(item.Rle ? item.Data : item.Data.substr(done, n));
+        // The offset, then the length (after a 0 for a run).
+        const TByteSink::THead head = {
+            static_cast<std::uint8_t>(offset),           static_cast<std::uint8_t>(offset >> 8),
+            static_cast<std::uint8_t>(offset >> 16),     static_cast<std::uint8_t>(offset >> 24),
+            static_cast<std::uint8_t>(item.Rle ? 0 : n), static_cast<std::uint8_t>(n)};
+        out.AppendRecord(head, item.Rle ? 6 : 5, item.Rle ? item.Data : item.Data.substr(done, n));
         done += n;
     } while (done < item.Size);
 }

@@ -1,6 +1,6 @@
 // The scans that find where two blocks differ and agree: every variant gives
 // the position a byte-by-byte walk gives, from every starting point, with
-// differences at the edges of its 8-, 16-, 32- and 64-byte steps.
+// differences at the edges of its 8-, 16-, 32-, 64- and 128-byte steps.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,17 @@ TEST_P(BlockScan, Avx2ScanFindsEachPosition) {
             << "from " << i;
     }
 }
+
+TEST_P(BlockScan, Avx512ScanFindsEachPosition) {
+    if (!scan::HasAvx512())
+        GTEST_SKIP() << "this processor has no AVX-512BW";
+    for (std::size_t i = 0; i <= a_.size(); ++i) {
+        EXPECT_EQ(scan::NextDifferenceAvx512(a_.data(), b_.data(), i, a_.size()), Expected(i, true))
+            << "from " << i;
+        EXPECT_EQ(scan::NextAgreementAvx512(a_.data(), b_.data(), i, a_.size()), Expected(i, false))
+            << "from " << i;
+    }
+}
 #endif
 
 // Every position in [from, to).
@@ -78,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TScanCase{"StepEdges", 300, {7, 8, 15, 16, 31, 32, 63, 64, 127, 128, 199}},
                       TScanCase{"LongStretch", 260, Range(20, 150)},
                       TScanCase{"LastByteOnly", 129, {128}}, TScanCase{"FirstByteOnly", 70, {0}},
+                      TScanCase{"LongTailPastTheSteps", 255, {130, 191, 192, 254}},
                       TScanCase{"ShortBlock", 5, {2}}),
     [](const ::testing::TestParamInfo<TScanCase>& param) { return std::string(param.param.Name); });
 

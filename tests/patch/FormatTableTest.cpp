@@ -190,7 +190,9 @@ TEST(FormatTable, SizeLimitComesBeforeTheComparison) {
 }
 
 // IPS and PPF patches are written as the comparison goes, never held as
-// items; the bytes are those of the items written afterwards.
+// items; the bytes are those of the items written afterwards, to a file or
+// kept in memory. The sample's thousands of one-byte records make a file
+// that the writer hands on in more than one piece, with a record across them.
 TEST(SaveComparison, WritesWhatTheComparedItemsWouldWrite) {
     test::TTempDir dir;
     const std::string a = test::UnpatchedSample();
@@ -203,12 +205,15 @@ TEST(SaveComparison, WritesWhatTheComparedItemsWouldWrite) {
         ips.SaveToFile(dir / "items.ips");
         TIps::SaveComparison(unpatched, patched, dir / "p.ips", rle);
         EXPECT_TRUE(ReadFile(dir / "p.ips") == ReadFile(dir / "items.ips")) << rle;
+        EXPECT_TRUE(ReadFile(dir / "p.ips") == ips.Serialize()) << rle;
+        EXPECT_GT(ReadFile(dir / "p.ips").size(), 1u << 16);
         TPpf ppf;
         ppf.Compare(unpatched, patched, rle);
         // The description is the file's name, so both go by the same one.
         ppf.SaveToFile(dir / "items" / "p.ppf");
         TPpf::SaveComparison(unpatched, patched, dir / "p.ppf", rle);
         EXPECT_TRUE(ReadFile(dir / "p.ppf") == ReadFile(dir / "items" / "p.ppf")) << rle;
+        EXPECT_TRUE(ReadFile(dir / "p.ppf") == ppf.Serialize(dir / "p.ppf")) << rle;
     }
 }
 

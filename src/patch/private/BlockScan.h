@@ -5,6 +5,7 @@
 // reading the files. The scan goes 16 bytes at a time with SSE2, else a
 // machine word at a time.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +14,9 @@
 #include <emmintrin.h>
 #define TARNIX_SCAN_SSE2 1
 #endif
-// GCC and clang on x86-64 also build an AVX2 scan, 32 bytes at a time, which
-// the comparison takes where the processor has it.
+// GCC and clang on x86-64 also build an AVX2 scan, 32 bytes at a time, and an
+// AVX-512 one, 64 bytes at a time, which the comparison takes where the
+// processor has them.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define TARNIX_SCAN_AVX2 1
@@ -134,6 +136,56 @@ inline bool HasAvx2() {
         if (const std::uint32_t agree = Agreement32(a, b, i); agree != 0)
             return i + static_cast<std::size_t>(std::countr_zero(agree));
     return NextAgreement(a, b, i, length);
+}
+
+// Whether the processor runs the AVX-512 scan, whose byte compares need
+// AVX-512BW.
+inline bool HasAvx512() {
+    return __builtin_cpu_supports("avx512bw");
+}
+
+// One bit per byte of the 64 at `i`, or of the first `n` of them: set where
+// the blocks differ. Bytes past `n` are not read.
+[[gnu::target("avx512bw")]] inline std::uint64_t Difference64(const char* a, const char* b,
+                                                              std::size_t i) {
+    const __m512i x = _mm512_loadu_si512(a + i);
+    const __m512i y = _mm512_loadu_si512(b + i);
+    return _mm512_cmpneq_epi8_mask(x, y);
+}
+[[gnu::target("avx512bw")]] inline std::uint64_t Difference64(const char* a, const char* b,
+                                                              std::size_t i, std::size_t n) {
+    const __mmask64 within = n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+    const __m512i x = _mm512_maskz_loadu_epi8(within, a + i);
+    const __m512i y = _mm512_maskz_loadu_epi8(within, b + i);
+    return _mm512_mask_cmpneq_epi8_mask(within, x, y);
+}
+
+// NextDifference, 128 bytes a step; the last bytes through a masked load.
+[[gnu::target("avx512bw")]] inline std::size_t
+NextDifferenceAvx512(const char* a, const char* b, std::size_t i, std::size_t length) {
+    for (; i + 128 <= length; i += 128) {
+        const std::uint64_t low = Difference64(a, b, i);
+        const std::uint64_t high = Difference64(a, b, i + 64);
+        if ((low | high) != 0)
+            return i + static_cast<std::size_t>(low != 0 ? std::countr_zero(low)
+                                                         : 64 + std::countr_zero(high));
+    }
+    for (; i < length; i += 64)
+        if (const std::uint64_t differ = Difference64(a, b, i, length - i); differ != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(differ));
+    return length;
+}
+
+// NextAgreement, 64 bytes a step, so most changed stretches take one.
+[[gnu::target("avx512bw")]] inline std::size_t
+NextAgreementAvx512(const char* a, const char* b, std::size_t i, std::size_t length) {
+    for (; i < length; i += 64) {
+        const std::size_t n = std::min<std::size_t>(64, length - i);
+        const std::uint64_t within = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        if (const std::uint64_t agree = ~Difference64(a, b, i, n) & within; agree != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(agree));
+    }
+    return length;
 }
 #endif
 

@@ -3,6 +3,8 @@
 // handed to a file in pieces as they come (SaveToFile), so that a patch of many
 // items never stands in memory a second time as the bytes of its file.
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -28,6 +30,23 @@ public:
             Put(bytes);
     }
     void Append(char byte) { Append(std::string_view(&byte, 1)); }
+    // A record: the first `headSize` bytes of `head`, then `data`. Made for
+    // the millions of short records of a create: one check for room, and
+    // the head stored as one 8-byte word (the bytes past headSize land
+    // beyond the record, where the next one overwrites them).
+    using THead = std::array<std::uint8_t, 8>;
+    void AppendRecord(const THead& head, std::size_t headSize, std::string_view data) {
+        if (buffer_.size() - used_ >= head.size() + data.size()) [[likely]] {
+            char* const to = buffer_.data() + used_;
+            const std::uint64_t word = WordOf(head);
+            std::memcpy(to, &word, sizeof word);
+            std::memcpy(to + headSize, data.data(), data.size());
+            used_ += headSize + data.size();
+        } else {
+            Append(std::string_view(reinterpret_cast<const char*>(head.data()), headSize));
+            Append(data);
+        }
+    }
     // `value` as `n` bytes (n from 1 to 4), most significant first unless
     // `littleEndian`. A value that doesn't fit is a fault of the writer.
     void AppendNumber(std::uint32_t value, unsigned n, bool littleEndian) {
@@ -45,6 +64,15 @@ public:
     void Finish();
 
 private:
+    // The word whose bytes in memory are `head`'s. Built in registers: bytes
+    // stored one by one and read back as a word would wait for the stores.
+    static std::uint64_t WordOf(const THead& head) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < head.size(); ++i)
+            word |= std::uint64_t{head[i]}
+                    << (8 * (std::endian::native == std::endian::little ? i : head.size() - 1 - i));
+        return word;
+    }
     void Put(std::string_view bytes) {
         std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
