@@ -31,32 +31,41 @@ struct TPiece {
     std::uint32_t item;
 };
 
-void RefuseOversizedItems(const std::vector<TPatchItem>& items) {
+// What one look over the items finds.
+struct TItemSurvey {
+    // Whether each item starts where the one before ended or later, as the
+    // comparison and honest patches make them: then the windows come in
+    // order as the items do, and no index of them is needed.
+    bool InOffsetOrder = true;
+    // The number of windows up to the last one that an item reaches.
+    std::uint64_t Windows = 0;
+};
+
+// Surveys the items, refusing them when one would make the file larger than
+// 4 GiB or all of them would write more than kMaxWrittenTotal. One pass:
+// the items of a large patch fill megabytes.
+TItemSurvey SurveyItems(const std::vector<TPatchItem>& items) {
+    TItemSurvey survey;
     std::uint64_t total = 0;
+    std::uint64_t end = 0;
+    std::uint64_t last = 0;
     for (const TPatchItem& item : items) {
-        if (item.End() > kMaxFileSize + 1)
+        const std::uint64_t itemEnd = item.End();
+        if (itemEnd > kMaxFileSize + 1)
             throw TPatchError("The patch would make the file larger than 4 GiB (item at offset " +
                               std::to_string(item.Offset) + "); it was not applied.");
-        total += item.End() == 0 ? 0 : item.End() - item.Offset;
+        total += itemEnd == 0 ? 0 : itemEnd - item.Offset;
         if (total > kMaxWrittenTotal)
             throw TPatchError("The patch would write more than 4 GiB in all, more than any file "
                               "it could be meant for; it was not applied.");
-    }
-}
-
-// Whether each item starts where the one before ended or later, as the
-// comparison and honest patches make them: then the windows come in order
-// as the items do, and no index of them is needed.
-bool InOffsetOrder(const std::vector<TPatchItem>& items) {
-    std::uint64_t end = 0;
-    for (const TPatchItem& item : items) {
-        if (item.End() == 0)
+        if (itemEnd == 0)
             continue;
-        if (item.Offset < end)
-            return false;
-        end = item.End();
+        survey.InOffsetOrder = survey.InOffsetOrder && item.Offset >= end;
+        end = itemEnd;
+        last = std::max(last, itemEnd);
     }
-    return true;
+    survey.Windows = last == 0 ? 0 : (last - 1) / kWindow + 1;
+    return survey;
 }
 
 // Each item once for every window it touches, ordered by window and, inside
@@ -90,22 +99,15 @@ void Paint(const TPatchItem& item, std::uint64_t spanStart, std::size_t length, 
         std::memcpy(out, item.Data.data() + (from - item.Offset), count);
 }
 
-// The number of windows up to the last one that an item reaches.
-std::uint64_t WindowsOf(const std::vector<TPatchItem>& items) {
-    std::uint64_t end = 0;
-    for (const TPatchItem& item : items)
-        end = std::max(end, item.End());
-    return end == 0 ? 0 : (end - 1) / kWindow + 1;
-}
-
 // Gathers the items window by window, as they are handed in, and writes each
 // window when the next begins.
 class TWindowWriter {
 public:
-    TWindowWriter(TFileStream& target, const std::vector<TPatchItem>& items,
+    // `windows` counts the windows up to the last one an item reaches.
+    TWindowWriter(TFileStream& target, const std::vector<TPatchItem>& items, std::uint64_t windows,
                   const TProgress& progress)
         : target_(target), items_(items), progress_(progress),
-          buffer_(std::make_unique_for_overwrite<char[]>(kWindow)), windows_(WindowsOf(items)) {}
+          buffer_(std::make_unique_for_overwrite<char[]>(kWindow)), windows_(windows) {}
 
     // Item `item` touches window `window`; windows come in ascending order.
     void Add(std::uint64_t window, std::uint32_t item) {
@@ -156,14 +158,14 @@ private:
 
 void WriteItems(const std::filesystem::path& target, const std::vector<TPatchItem>& items,
                 const TProgress& progress) {
-    RefuseOversizedItems(items);
+    const TItemSurvey survey = SurveyItems(items);
     TFileStream stream(target, TFileStream::TMode::WriteExisting);
     if (stream.Size() > kMaxFileSize)
         throw TPatchError(TooLargeText(target));
-    TWindowWriter writer(stream, items, progress);
+    TWindowWriter writer(stream, items, survey.Windows, progress);
     // From the first write on, a failure leaves part of the patch behind.
     try {
-        if (InOffsetOrder(items)) {
+        if (survey.InOffsetOrder) {
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const std::uint64_t end = items[i].End();
                 for (std::uint64_t w = items[i].Offset / kWindow;
