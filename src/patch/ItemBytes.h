@@ -57,6 +57,32 @@ public:
         return View().substr(pos, n);
     }
 
+    // Empties the bytes of every element of `range` (`bytesOf(element)` gives
+    // them), giving up the counts of neighbours that share a block in one
+    // step: a step per item, each atomic, costs milliseconds when the
+    // millions of items of a large patch go.
+    template <typename TRange, typename TBytesOf>
+    static void DropAll(TRange& range, TBytesOf bytesOf) noexcept {
+        TBlock* block = nullptr;
+        std::uint32_t counts = 0;
+        for (auto& element : range) {
+            TItemBytes& bytes = bytesOf(element);
+            if (bytes.block_ == nullptr)
+                continue;
+            if (bytes.block_ != block) {
+                if (block)
+                    Drop(block, counts);
+                block = bytes.block_;
+                counts = 0;
+            }
+            ++counts;
+            bytes.block_ = nullptr;
+            bytes.start_ = bytes.size_ = 0;
+        }
+        if (block)
+            Drop(block, counts);
+    }
+
     // Equal bytes, wherever they are kept.
     friend bool operator==(const TItemBytes& a, const TItemBytes& b) {
         return a.View() == b.View();

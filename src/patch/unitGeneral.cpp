@@ -66,6 +66,12 @@ void RaiseConvertError(const std::string& text) {
     throw TPatchError("'" + PrintableText(text) + "' is not a valid integer value");
 }
 
+// ---------------------------------------------------------------- items
+
+TPatch::~TPatch() {
+    TItemBytes::DropAll(Items, [](TPatchItem& item) -> TItemBytes& { return item.Data; });
+}
+
 // ---------------------------------------------------------------- applying
 
 std::string PartlyPatchedText(const std::string& reason, const std::string& backup) {

@@ -66,6 +66,14 @@ class TPatch {
 public:
     std::vector<TPatchItem> Items;
 
+    TPatch() = default;
+    TPatch(const TPatch&) = default;
+    TPatch(TPatch&&) noexcept = default;
+    TPatch& operator=(const TPatch&) = default;
+    TPatch& operator=(TPatch&&) noexcept = default;
+    // Gives up the items' bytes a block at a time (TItemBytes::DropAll).
+    ~TPatch();
+
     std::size_t Count() const { return Items.size(); }
 
     // Writes the items into `target` in order (later items win where they

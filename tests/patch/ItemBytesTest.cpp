@@ -64,6 +64,32 @@ TEST(ItemBytes, ItemsOutliveThePatchTheyCameFrom) {
     EXPECT_EQ(other.Items, (std::vector<TPatchItem>{Plain(1, "one"), Plain(3, "three")}));
 }
 
+// Items dropped together, a block at a time, give up exactly the counts
+// they held: runs of items sharing a block, an own block between them, an
+// item without bytes. Copies kept elsewhere keep their bytes, and (under the
+// sanitizers) no block outlives its last item or goes before it.
+TEST(ItemBytes, DroppedTogetherAsTheyWouldBeOneByOne) {
+    TIps source;
+    source.Items = {Plain(1, "one"), Plain(2, "two"), Plain(3, "three")};
+    const TBytes file = source.Serialize();
+    std::vector<TPatchItem> kept;
+    {
+        TSharedBytes shared;
+        std::memcpy(shared.Resize(file.size()), file.data(), file.size());
+        TPatch patch;
+        patch.Items = TIps::Parse(shared.View(), &shared).Items;
+        patch.Items.insert(patch.Items.begin() + 1, Plain(9, "own"));
+        patch.Items.push_back(TPatchItem{});
+        patch.Items.push_back(patch.Items[0]);
+        kept = {patch.Items[0], patch.Items[1], patch.Items[3]};
+        std::vector<TPatchItem> dropped = patch.Items;
+        TItemBytes::DropAll(dropped, [](TPatchItem& item) -> TItemBytes& { return item.Data; });
+        for (const TPatchItem& item : dropped)
+            EXPECT_TRUE(item.Data.empty()) << item.Offset;
+    }
+    EXPECT_EQ(kept, (std::vector<TPatchItem>{Plain(1, "one"), Plain(9, "own"), Plain(3, "three")}));
+}
+
 // A reader given the file's bytes shares them: its items point into them,
 // and keep them alive when the file's bytes and the patch are gone.
 TEST(SharedBytes, ItemsOfAReaderShareTheFileAndOutliveIt) {
