@@ -123,8 +123,8 @@ void Run(const TOptions& options) {
         suite.MeasureScale(Scale(kMiB, 3));
         suite.MeasureDigests(30 * kMiB, 3);
     } else {
-        suite.MeasureScale(Scale(kMiB, 7));
-        suite.MeasureScale(Scale(16 * kMiB - 1, 7));
+        suite.MeasureScale(Scale(kMiB, 11));
+        suite.MeasureScale(Scale(16 * kMiB - 1, 11));
         suite.MeasureScale(Scale(256 * kMiB, 5));
         suite.MeasureDigests(kMiB, 7);
         suite.MeasureDigests(16 * kMiB - 1, 5);
