@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,41 +42,38 @@ protected:
     std::string b_;
 };
 
-// A scan, and whether this processor runs it.
-struct TScanVariant {
-    const char* Name;
-    bool (*Runs)();
-    std::size_t (*NextDifference)(const char*, const char*, std::size_t, std::size_t);
-    std::size_t (*NextAgreement)(const char*, const char*, std::size_t, std::size_t);
-};
-
-std::vector<TScanVariant> ScanVariants() {
-    std::vector<TScanVariant> variants = {
-        {"plain", [] { return true; }, scan::NextDifference, scan::NextAgreement}};
-#ifdef TARNIX_SCAN_AVX2
-    variants.push_back({"AVX2", scan::HasAvx2, scan::NextDifferenceAvx2, scan::NextAgreementAvx2});
-    variants.push_back(
-        {"AVX-512", scan::HasAvx512, scan::NextDifferenceAvx512, scan::NextAgreementAvx512});
-#endif
-    return variants;
-}
-
-// Every variant this processor runs (the plain one always); the others are
-// named on the test's output.
-TEST_P(BlockScan, EveryScanFindsEachPosition) {
-    for (const TScanVariant& variant : ScanVariants()) {
-        if (!variant.Runs()) {
-            std::cout << "this processor does not run the " << variant.Name << " scan\n";
-            continue;
-        }
-        for (std::size_t i = 0; i <= a_.size(); ++i) {
-            EXPECT_EQ(variant.NextDifference(a_.data(), b_.data(), i, a_.size()), Expected(i, true))
-                << variant.Name << " from " << i;
-            EXPECT_EQ(variant.NextAgreement(a_.data(), b_.data(), i, a_.size()), Expected(i, false))
-                << variant.Name << " from " << i;
-        }
+TEST_P(BlockScan, PlainScanFindsEachPosition) {
+    for (std::size_t i = 0; i <= a_.size(); ++i) {
+        EXPECT_EQ(scan::NextDifference(a_.data(), b_.data(), i, a_.size()), Expected(i, true))
+            << "from " << i;
+        EXPECT_EQ(scan::NextAgreement(a_.data(), b_.data(), i, a_.size()), Expected(i, false))
+            << "from " << i;
     }
 }
+
+#ifdef TARNIX_SCAN_AVX2
+TEST_P(BlockScan, Avx2ScanFindsEachPosition) {
+    if (!scan::HasAvx2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    for (std::size_t i = 0; i <= a_.size(); ++i) {
+        EXPECT_EQ(scan::NextDifferenceAvx2(a_.data(), b_.data(), i, a_.size()), Expected(i, true))
+            << "from " << i;
+        EXPECT_EQ(scan::NextAgreementAvx2(a_.data(), b_.data(), i, a_.size()), Expected(i, false))
+            << "from " << i;
+    }
+}
+
+TEST_P(BlockScan, Avx512ScanFindsEachPosition) {
+    if (!scan::HasAvx512())
+        GTEST_SKIP() << "this processor has no AVX-512BW";
+    for (std::size_t i = 0; i <= a_.size(); ++i) {
+        EXPECT_EQ(scan::NextDifferenceAvx512(a_.data(), b_.data(), i, a_.size()), Expected(i, true))
+            << "from " << i;
+        EXPECT_EQ(scan::NextAgreementAvx512(a_.data(), b_.data(), i, a_.size()), Expected(i, false))
+            << "from " << i;
+    }
+}
+#endif
 
 // Every position in [from, to).
 std::vector<std::size_t> Range(std::size_t from, std::size_t to) {
