@@ -233,9 +233,9 @@ public:
     // the view's bytes are the patched file's and valid during the call only.
     // `rle` makes a stretch of 3 or more equal bytes a run. No stretch starts
     // at kEofOffset: such a stretch starts one byte earlier, so every format
-    // can carry it. `progress` counts bytes compared. Once only.
+    // can carry it. `progress` counts bytes compared. Once only, after
+    // CheckSameSize.
     template <typename TTake> void Run(bool rle, const TProgress& progress, TTake&& take) {
-        CheckSameSize();
         const TReadBuffers buffers;
         char* const a = buffers.A();
         char* const b = buffers.B();
